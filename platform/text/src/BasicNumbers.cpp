@@ -126,8 +126,26 @@ double val(std::string_view text) {
     auto [ptr, ec] = std::from_chars(first, number.data() + number.size(), v);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as 0; overflow is an error as in BASIC.
-        if (std::isinf(v) || std::fabs(v) > 1.0) throw OverflowError();
+        // Underflow reads as 0; overflow is an error as in BASIC. Tell them apart by the
+        // decimal magnitude: digits before the point (or zeros after it) plus the exponent.
+        const std::size_t e = number.find('e');
+        const std::string mantissa = number.substr(number[0] == '-' ? 1 : 0, e == std::string::npos ? std::string::npos : e - (number[0] == '-' ? 1 : 0));
+        const std::size_t dot = mantissa.find('.');
+        const std::string entier = mantissa.substr(0, dot);
+        long magnitude = 0;
+        const std::size_t firstNonZero = entier.find_first_not_of('0');
+        if (firstNonZero != std::string::npos) {
+            magnitude = static_cast<long>(entier.size() - firstNonZero);
+        } else if (dot != std::string::npos) {
+            const std::size_t z = mantissa.find_first_not_of('0', dot + 1);
+            magnitude = z == std::string::npos ? -100000 : -static_cast<long>(z - dot - 1);
+        }
+        long exposant = 0;
+        if (e != std::string::npos) {
+            const std::string ex = number.substr(e + 1);
+            exposant = ex.size() > 7 ? (ex[0] == '-' ? -10000000 : 10000000) : std::stol(ex);
+        }
+        if (magnitude + exposant > 0) throw OverflowError();
         v = 0.0;
     }
     if (std::isinf(v)) throw OverflowError();

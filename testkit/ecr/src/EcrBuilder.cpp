@@ -145,8 +145,8 @@ std::string buildRecord(const ScreenSpec& s, int version) {
     return w.take();
 }
 
-std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker, int count) {
-    const auto n = static_cast<std::int16_t>(count < 0 ? static_cast<int>(screens.size()) : count);
+std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker, std::optional<int> count) {
+    const auto n = static_cast<std::int16_t>(count.value_or(static_cast<int>(screens.size())));
     std::string out;
     out.reserve(screens.size() * recordLength(version));
     for (auto& s : screens) {

@@ -3,6 +3,7 @@
 // fuzz seeds and benchmarks. Knows nothing of the screen library.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ int chartValuesPerScreen(int version);   // 2 before version 8, else 6
 std::string buildRecord(const ScreenSpec& spec, int version);
 
 // A whole file: every record gets marker, version and count in its header.
-std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker = '#', int count = -1);
+// `count` defaults to the number of screens given.
+std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker = '#',
+                      std::optional<int> count = std::nullopt);
 
 // A screen with distinct, in-range values in every member that `version` stores.
 ScreenSpec sampleScreen(int index, int version);

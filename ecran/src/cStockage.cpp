@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Erreurs.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/text/CodePage.h"
 
@@ -95,16 +96,6 @@ constexpr Membre kCibles[cTouches::kNbTouches] = {
 class ErreurLecture : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-std::string descriptionErrno(int e) {
-    switch (e) {
-        case ENOENT: return "File not found";
-        case ENOTDIR: return "Path not found";
-        case EACCES:
-        case EPERM: return "Permission denied";
-        default: return std::strerror(e);
-    }
-}
 
 // Most of a stored text is padding, so the blanks at its end are skipped 16 at a time.
 std::size_t longueurSansBlancsFinaux(const char* debut, std::size_t n) {

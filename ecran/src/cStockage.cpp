@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "Erreurs.h"
 #include "platform/text/BasicNumbers.h"

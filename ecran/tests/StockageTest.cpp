@@ -518,3 +518,17 @@ TEST_F(Stockage, HeaderProbe) {
     EXPECT_EQ(shortHeader.status, S::Error);
     EXPECT_EQ(shortHeader.description, "Input past end of file: the header holds 2 of its 5 bytes");
 }
+
+TEST_F(Stockage, FilesLargerThanOneReadBlock) {
+    // 400 records of 2760 bytes: record 380 straddles the first 1 MiB block.
+    const auto specs = samples(400, 10);
+    const std::string path = file("big.ecr", kit::buildFile(specs, 10));
+    ASSERT_EQ(read(path, 400, 2400), cStockage::kLu);
+    EXPECT_TRUE(messages_.empty());
+    for (int i : {1, 379, 380, 381, 400}) {
+        expectScreen(*screens_[static_cast<std::size_t>(i - 1)], specs[static_cast<std::size_t>(i - 1)], 10, i);
+    }
+    for (std::size_t i = 0; i < 400; ++i) {
+        for (std::size_t v = 0; v < 6; ++v) ASSERT_EQ(chart_[6 * i + v], specs[i].chart[v]) << i;
+    }
+}

@@ -57,13 +57,14 @@ public:
     std::size_t pendingAnswers() const { return queue_.size(); }
     void clear();  // forgets questions and queued answers
 
-    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
-                         const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
+    // Same defaults as Dialogs, so calls on the concrete type read alike.
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
+                         MsgIcon icon = MsgIcon::None, const QString& title = {}) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
+                                    const QString& defaultText = {}) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
-    bool printDialog(QPrinter& printer, const QString& title) override;
+    bool printDialog(QPrinter& printer, const QString& title = {}) override;
     int showModal(QDialog& form) override;
 
 private:

@@ -1,1 +1,103 @@
+#include "platform/ui/WindowHelpers.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/QtDialogs.h"
+
+#include "TestApp.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace ravlin::platform;
+
+TEST(WindowHelpers, TopmostOnAndOffKeepsTheWindowShownInPlace)
+{
+    testApp();
+    QWidget w;
+    w.setGeometry(40, 50, 200, 100);
+    w.show();
+    ASSERT_TRUE(w.isVisible());
+    setTopmost(w, true);
+    EXPECT_TRUE(isTopmost(w));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.size(), QSize(200, 100));
+    setTopmost(w, false);
+    EXPECT_FALSE(isTopmost(w));
+    EXPECT_TRUE(w.isVisible());
+
+    QWidget hidden;
+    setTopmost(hidden, true);
+    EXPECT_TRUE(isTopmost(hidden));
+    EXPECT_FALSE(hidden.isVisible()) << "a hidden window is not shown by the change";
+}
+
+TEST(WindowHelpers, ScreenResolutionAndCapture)
+{
+    testApp();
+    const QSize screen = screenResolution();
+    EXPECT_GT(screen.width(), 0);
+    EXPECT_GT(screen.height(), 0);
+
+    QLabel label("Ravlin");
+    label.setAutoFillBackground(true);
+    QPalette p = label.palette();
+    p.setColor(QPalette::Window, QColor(230, 230, 240));
+    label.setPalette(p);
+    label.resize(120, 40);
+    label.show();
+    const QImage shot = captureWindow(label);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(120, 40));
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(230, 230, 240));
+    captureScreen();  // may be null offscreen; must not crash
+}
+
+TEST(Printing, PdfPrinterWritesTheFile)
+{
+    testApp();
+    const std::string dir = std::filesystem::temp_directory_path() / "ravlin-print-XXXXXX";
+    std::string tmpl = dir;
+    const std::string folder = ::mkdtemp(tmpl.data());
+    const QString pdf = QString::fromStdString(folder + "/chart.pdf");
+    {
+        auto printer = makePdfPrinter(pdf);
+        EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+        QPainter painter(printer.get());
+        ASSERT_TRUE(painter.isActive());
+        painter.drawText(100, 100, "Ecran  1");
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtDialogs, MessageBoxReturnsTheButtonPressed)
+{
+    testApp();
+    QtDialogs dialogs;
+    // Press the default (first) button of the box once it is up.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+        }
+    });
+    EXPECT_EQ(dialogs.messageBox("Enregistrer ?", MsgButtons::YesNo, MsgIcon::Information, "Ravlin"),
+              MsgAnswer::No);
+
+    QDialog form;
+    QTimer::singleShot(0, &form, [&form] { form.done(7); });
+    EXPECT_EQ(dialogs.showModal(form), 7);
+}

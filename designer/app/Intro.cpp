@@ -92,7 +92,6 @@ void Intro::Form_Load()
 {
     etat_.FixeModele(3);
     LitFichierLangue();
-    using ravlin::text::str;
     lblVersion->setText(Q(etat_.Texte(86) + NombreBasic(kVersionMajeure) + "." + NombreBasic(kVersionMineure) + "." +
                           NombreBasic(kVersionRevision)));
     lblCompanyProduct->setText(Q(etat_.Texte(157)));

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "DossierTemporaire.h"
+#include "../../app/tests/DossierTemporaire.h"
 #include "EcrivainEcr.h"
 #include "EtatGenerateur.h"
 #include "Graphe.h"

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -100,4 +102,60 @@ TEST(QtDialogs, MessageBoxReturnsTheButtonPressed)
     QDialog form;
     QTimer::singleShot(0, &form, [&form] { form.done(7); });
     EXPECT_EQ(dialogs.showModal(form), 7);
+}
+
+namespace {
+// Runs fn on the first visible dialog of type T once the event loop shows it.
+template <typename T, typename Fn>
+void whenShown(Fn fn)
+{
+    QTimer::singleShot(0, [fn] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                fn(*d);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog shown";
+    });
+}
+}  // namespace
+
+TEST(QtDialogs, FileDialogsTakeVbFiltersAndDefaultExtension)
+{
+    testApp();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "ravlin-dlg-XXXXXX").string();
+    const QString dir = QString::fromStdString(::mkdtemp(tmpl.data()));
+    QFile(dir + "/menu.ecr").open(QIODevice::WriteOnly);
+    QtDialogs dialogs;
+    FileDialogOptions o;
+    o.title = "Ouvrir";
+    o.filter = "Fichiers \xC3\xA9" "crans (*.ecr)|*.ecr";
+    o.initialDir = dir;
+    o.initialFile = "menu.ecr";
+    o.defaultExtension = "*.ecr";
+    QStringList filters;
+    whenShown<QFileDialog>([&filters](QFileDialog& d) {
+        filters = d.nameFilters();
+        QMetaObject::invokeMethod(&d, "accept");
+    });
+    EXPECT_EQ(dialogs.openFile(o), dir + "/menu.ecr");
+    EXPECT_EQ(filters, QStringList{"Fichiers \xC3\xA9" "crans (*.ecr)"});
+
+    o.title = "Enregistrer sous";
+    o.initialFile = "nouveau";
+    whenShown<QFileDialog>([](QFileDialog& d) { QMetaObject::invokeMethod(&d, "accept"); });
+    EXPECT_EQ(dialogs.saveFile(o), dir + "/nouveau.ecr");
+
+    whenShown<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.openFile(o), std::nullopt);
+
+    whenShown<QInputDialog>([](QInputDialog& d) {
+        d.setTextValue("12");
+        d.accept();
+    });
+    EXPECT_EQ(dialogs.inputBox("Num\xC3\xA9ro de l'\xC3\xA9" "cran :", "", "5"), QString("12"));
+    whenShown<QInputDialog>([](QInputDialog& d) { d.reject(); });
+    EXPECT_EQ(dialogs.inputBox("?"), std::nullopt);
+    std::filesystem::remove_all(dir.toStdString());
 }

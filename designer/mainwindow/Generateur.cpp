@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -438,6 +439,11 @@ void Generateur::Form_Load()
 
 void Generateur::DisposerFenetre()
 {
+    // Without a window manager a maximized window keeps its size: take the screen's.
+    int largeur = 0, hauteur = 0;
+    LitResolution(this, largeur, hauteur);
+    if (largeur > 0 && hauteur > 0 && screen())
+        setGeometry(screen()->availableGeometry());
     showMaximized();
     disposition(centre_->width(), centre_->height());
     VScroll1->show();
@@ -687,7 +693,7 @@ bool Generateur::OuvrirDocument(const std::string& sNom)
                 dialogues_.messageBox(Q(m.text), MsgButtons::Ok, iconeBibliotheque(m.icon),
                                       m.title.empty() ? QString(kTitreProgramme) : Q(m.title));
             },
-            [] { QCoreApplication::processEvents(); });
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         resultat = lecteur.LireFichier(chemin, lus, donnees);
     }
     if (resultat != cStockage::kLu) {
@@ -759,7 +765,7 @@ bool Generateur::ecritFichier(const std::string& chemin, bool version9, bool qui
     EcrivainEcr ecrivain(etat_, graphe);
     if (!quiet)
         ecrivain.setProgression(&FenetreProgression());
-    ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(); });
+    ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     const bool ok = version9 ? ecrivain.EnregistrerEcrV9(chemin, 100, quiet)
                              : ecrivain.EnregistrerEcrV10(chemin, 100, quiet);
     if (!ok)

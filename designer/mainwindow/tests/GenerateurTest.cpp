@@ -636,3 +636,40 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
     g->Toolbar1_ButtonClick("Lecteur");
     EXPECT_TRUE(g->Lecteur().isVisible());
 }
+
+TEST_F(Banc, TerminalWindowFollowsMinimizeAndMaximize)
+{
+    Demarre();
+    ASSERT_TRUE(g->Lecteur().isVisible());
+    g->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(g->Lecteur().isMinimized());
+    g->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(g->Lecteur().isMinimized());
+    EXPECT_TRUE(g->Lecteur().isVisible());
+    // Once set, the flag brings the terminal window back at every later maximize.
+    g->Lecteur().hide();
+    g->setWindowState(Qt::WindowNoState);
+    g->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(g->Lecteur().isVisible());
+}
+
+TEST_F(Banc, NoCommandWhileAWriteIsUnderWay)
+{
+    Demarre();
+    EnregistreSous(Doc("occupe.ecr"));
+    Modifie();
+    std::filesystem::remove(Doc("occupe(AutoSave).bak"));
+    etat.bEcritureEnCours = true;
+    dialogues.clear();
+    g->mNouveau_Click();
+    g->mOuvrir_Click();
+    g->mAncienFichier_Click(0);
+    for (int i = 0; i < 5; ++i)
+        g->Timer1_Timer();
+    EXPECT_FALSE(g->EnregistrerDocument(false, false));
+    EXPECT_FALSE(Fermer());
+    EXPECT_EQ(dialogues.questionCount(), 0u);
+    EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "modifie");
+    EXPECT_FALSE(std::filesystem::exists(Doc("occupe(AutoSave).bak")));
+    etat.bEcritureEnCours = false;
+}

@@ -957,6 +957,11 @@ void Generateur::changeModele(int code)
         if (r != MsgAnswer::Ok)
             return;
     }
+    // Back to the default zoom level, one level at a time as the zoom buttons go.
+    while (graphe.iNiveauZoom < 5 && graphe.ZoomGraphe(2.0f)) {
+    }
+    while (graphe.iNiveauZoom > 5 && graphe.ZoomGraphe(0.5f)) {
+    }
     etat_.FixeModele(code);
     for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
         etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);

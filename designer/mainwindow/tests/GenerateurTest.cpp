@@ -588,7 +588,10 @@ TEST_F(Banc, ModelCommandsAskBeforeASmallerDisplay)
 {
     Demarre();
     dialogues.clear();
+    g->Toolbar1_ButtonClick("Zoom+");
+    ASSERT_EQ(g->graphe.iNiveauZoom, 6);
     g->mK65_Click();
+    EXPECT_EQ(g->graphe.iNiveauZoom, 5);
     EXPECT_EQ(etat.iModele, 6);
     EXPECT_EQ(etat.iFormatChoisi, 1);
     EXPECT_EQ(dialogues.questionCount(), 0u);

@@ -11,17 +11,25 @@ constexpr int kLargeurLigne = 110;
 
 std::string D(std::int64_t n) { return text::dec(n); }
 
-std::string N2(std::int64_t n) { return n < 10 ? "0" + D(n) : D(n); }
+namespace {
+std::string zeros(std::size_t count, std::int64_t n) {
+    std::string out(count, '0');
+    out += D(n);
+    return out;
+}
+}  // namespace
+
+std::string N2(std::int64_t n) { return n < 10 ? zeros(1, n) : D(n); }
 
 std::string N3(std::int64_t n) {
-    if (n < 10) return "00" + D(n);
-    if (n < 100) return "0" + D(n);
+    if (n < 10) return zeros(2, n);
+    if (n < 100) return zeros(1, n);
     return D(n);
 }
 
 std::string P(std::int64_t n) {
     if (n <= 0) return "00";
-    if (n <= 9) return "0" + D(n);
+    if (n <= 9) return zeros(1, n);
     return D(n);
 }
 

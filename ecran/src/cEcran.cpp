@@ -6,17 +6,6 @@
 namespace ravlin::ecran {
 namespace {
 
-std::size_t indice(int k) {
-    if (k < 1 || k > cEcran::kNbLignes) throw text::SubscriptError();
-    return static_cast<std::size_t>(k - 1);
-}
-
-template <typename T>
-const std::shared_ptr<T>& creeSiVide(std::shared_ptr<T>& part) {
-    if (!part) part = std::make_shared<T>();
-    return part;
-}
-
 // How many display lines a frame carries for a model code.
 int lignesEnvoyees(std::int16_t typeLecteur) {
     if (typeLecteur > 5) return 20;
@@ -38,13 +27,11 @@ cEcran::~cEcran() {
     saisie_.reset();
 }
 
-const std::shared_ptr<cAffichage>& cEcran::MonAffichage(int k) { return creeSiVide(affichages_[indice(k)]); }
+void cEcran::throwSubscript() { throw text::SubscriptError(); }
+
 void cEcran::setMonAffichage(int k, std::shared_ptr<cAffichage> part) { affichages_[indice(k)] = std::move(part); }
-const std::shared_ptr<cChamps>& cEcran::MonChamps(int k) { return creeSiVide(champs_[indice(k)]); }
 void cEcran::setMonChamps(int k, std::shared_ptr<cChamps> part) { champs_[indice(k)] = std::move(part); }
-const std::shared_ptr<cTouches>& cEcran::MesTouches() { return creeSiVide(touches_); }
 void cEcran::setMesTouches(std::shared_ptr<cTouches> part) { touches_ = std::move(part); }
-const std::shared_ptr<cActivationSaisie>& cEcran::MonActivationSaisie() { return creeSiVide(saisie_); }
 void cEcran::setMonActivationSaisie(std::shared_ptr<cActivationSaisie> part) { saisie_ = std::move(part); }
 bool cEcran::hasMonAffichage(int k) const { return affichages_[indice(k)] != nullptr; }
 bool cEcran::hasMonChamps(int k) const { return champs_[indice(k)] != nullptr; }
@@ -52,9 +39,8 @@ bool cEcran::hasMonChamps(int k) const { return champs_[indice(k)] != nullptr; }
 std::string cEcran::lignes(int nbLignes) {
     std::string out;
     for (int k = 1; k <= nbLignes; ++k) {
-        // Hold both parts: the field is cut in place, and neither may vanish meanwhile.
-        const std::shared_ptr<cAffichage> affichage = MonAffichage(k);
-        const std::shared_ptr<cChamps> champ = MonChamps(k);
+        cAffichage* const affichage = MonAffichage(k).get();
+        cChamps* const champ = MonChamps(k).get();
         const std::string texteChamp = trame::RenvoieMessageChamps(*champ);
         const auto fusion =
             trame::FusionneLigne(affichage->sTexte, affichage->GetX(), texteChamp, champ->GetX());
@@ -96,7 +82,10 @@ std::string cEcran::RenvoieMessage(std::int16_t iTerAdress, std::int16_t iEtat, 
     if (saisie->iMaximum > 0) corps += saisie->RenvoieMessage();
     // 16-bit Or: a negative address stays negative and is no character code.
     const std::int16_t adresse = static_cast<std::int16_t>(iTerAdress | 128);
-    return "W" + text::chr(adresse) + corps;
+    std::string out = "W";
+    out += text::chr(adresse);
+    out += corps;
+    return out;
 }
 
 }  // namespace ravlin::ecran

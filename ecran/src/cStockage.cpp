@@ -1,16 +1,21 @@
 #include "ecran/cStockage.h"
 
+#include <endian.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
+#include "Erreurs.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/text/CodePage.h"
 
@@ -65,71 +70,127 @@ const Disposition* disposition(int version) {
     return nullptr;
 }
 
-// Key slot of key index 0..24 in a 31-slot record: 0-9, 13-21, 25-30.
-int emplacement(int key, bool reserves) {
-    if (!reserves) return key;
-    if (key < 10) return key;
-    if (key < 19) return key + 3;
-    return key + 6;
-}
+// Byte offset of each key's slot within a block: 25 slots in key order, or 31 slots where
+// 10-12 and 22-24 are reserved (version 10).
+constexpr int kEmplacements25[25] = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24,
+                                     26, 28, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48};
+constexpr int kEmplacements31[25] = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 26, 28, 30,
+                                     32, 34, 36, 38, 40, 42, 50, 52, 54, 56, 58, 60};
+
+// Key members in key order, as the records hold them.
+using Membre = std::int16_t cTouches::*;
+constexpr Membre kDrapeaux[cTouches::kNbTouches] = {
+    &cTouches::i0, &cTouches::i1, &cTouches::i2, &cTouches::i3, &cTouches::i4, &cTouches::i5, &cTouches::i6,
+    &cTouches::i7, &cTouches::i8, &cTouches::i9, &cTouches::iF1, &cTouches::iF2, &cTouches::iF3, &cTouches::iF4,
+    &cTouches::iF5, &cTouches::iF6, &cTouches::iF7, &cTouches::iF8, &cTouches::iF9, &cTouches::iFlecheGauche,
+    &cTouches::iFlecheDroite, &cTouches::iFlecheHaut, &cTouches::iFlecheBas, &cTouches::iEsc, &cTouches::iEntree};
+constexpr Membre kCibles[cTouches::kNbTouches] = {
+    &cTouches::iMenuSi0, &cTouches::iMenuSi1, &cTouches::iMenuSi2, &cTouches::iMenuSi3, &cTouches::iMenuSi4,
+    &cTouches::iMenuSi5, &cTouches::iMenuSi6, &cTouches::iMenuSi7, &cTouches::iMenuSi8, &cTouches::iMenuSi9,
+    &cTouches::iMenuSiF1, &cTouches::iMenuSiF2, &cTouches::iMenuSiF3, &cTouches::iMenuSiF4, &cTouches::iMenuSiF5,
+    &cTouches::iMenuSiF6, &cTouches::iMenuSiF7, &cTouches::iMenuSiF8, &cTouches::iMenuSiF9,
+    &cTouches::iMenuSiFlecheGauche, &cTouches::iMenuSiFlecheDroite, &cTouches::iMenuSiFlecheHaut,
+    &cTouches::iMenuSiFlecheBas, &cTouches::iMenuSiESC, &cTouches::iMenuSiEntree};
 
 class ErreurLecture : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string descriptionErrno(int e) {
-    switch (e) {
-        case ENOENT: return "File not found";
-        case ENOTDIR: return "Path not found";
-        case EACCES:
-        case EPERM: return "Permission denied";
-        default: return std::strerror(e);
+// Most of a stored text is padding, so the blanks at its end are skipped 16 at a time.
+std::size_t longueurSansBlancsFinaux(const char* debut, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i blancs = _mm_set1_epi8(' ');
+    while (n >= 16) {
+        const __m128i seize = _mm_loadu_si128(reinterpret_cast<const __m128i*>(debut + n - 16));
+        const unsigned nonBlancs = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(seize, blancs))) & 0xFFFFu;
+        if (nonBlancs != 0) return n - 16 + static_cast<std::size_t>(32 - __builtin_clz(nonBlancs));
+        n -= 16;
     }
+#endif
+    while (n > 0 && debut[n - 1] == ' ') --n;
+    return n;
 }
 
 class Enregistrement {
 public:
     explicit Enregistrement(const unsigned char* p) : p_(p) {}
+    // Little-endian fields at any offset: no alignment in the records.
     std::int16_t i16(int off) const {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(p_[off] | (p_[off + 1] << 8)));
+        std::uint16_t v;
+        std::memcpy(&v, p_ + off, sizeof v);
+        return static_cast<std::int16_t>(le16toh(v));
     }
     std::int32_t i32(int off) const {
-        const std::uint32_t v = static_cast<std::uint32_t>(p_[off]) | (static_cast<std::uint32_t>(p_[off + 1]) << 8) |
-                                (static_cast<std::uint32_t>(p_[off + 2]) << 16) |
-                                (static_cast<std::uint32_t>(p_[off + 3]) << 24);
-        return static_cast<std::int32_t>(v);
+        std::uint32_t v;
+        std::memcpy(&v, p_ + off, sizeof v);
+        return static_cast<std::int32_t>(le32toh(v));
     }
-    // A stored text less its trailing blanks.
-    std::string texte(int off, int largeur) const {
+    // A stored text less its trailing blanks, into the member's own buffer.
+    void texte(int off, int largeur, std::string& dest) const {
         const char* debut = reinterpret_cast<const char*>(p_ + off);
-        std::size_t n = static_cast<std::size_t>(largeur);
-        while (n > 0 && debut[n - 1] == ' ') --n;
-        return std::string(debut, n);
+        dest.assign(debut, longueurSansBlancsFinaux(debut, static_cast<std::size_t>(largeur)));
     }
-    std::string brut(int off, int largeur) const {
-        return std::string(reinterpret_cast<const char*>(p_ + off), static_cast<std::size_t>(largeur));
-    }
+    unsigned char octet(int off) const { return p_[off]; }
 
 private:
     const unsigned char* p_;
 };
 
-// Reads exactly n bytes or says why not.
-void litTout(int fd, unsigned char* dest, std::size_t n, std::size_t dejaLus, std::size_t attendus) {
-    std::size_t lus = 0;
-    while (lus < n) {
-        const ssize_t r = ::read(fd, dest + lus, n - lus);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw ErreurLecture(descriptionErrno(errno));
+// The file's bytes, read in as few calls as possible: one for any file up to kBloc bytes, so a
+// 100-screen file costs one read. Larger files are read a block at a time, records in order.
+class Source {
+public:
+    static constexpr std::size_t kBloc = std::size_t{1} << 20;
+
+    Source(int fd, std::uint64_t taille) : fd_(fd), taille_(taille) {}
+
+    // Fills the buffer from byte `debut` of the file with up to kBloc bytes (fewer at its end).
+    // Returns the bytes now held; a read error throws.
+    std::size_t charge(std::uint64_t debut) {
+        const std::uint64_t reste = taille_ > debut ? taille_ - debut : 0;
+        const auto voulu = static_cast<std::size_t>(std::min<std::uint64_t>(reste, kBloc));
+        if (voulu > capacite_) {
+            tampon_.reset(new unsigned char[voulu]);
+            capacite_ = voulu;
         }
-        if (r == 0) {
-            throw ErreurLecture("Input past end of file: the file ended after " + text::dec(static_cast<std::int64_t>(dejaLus + lus)) +
-                                " of the " + text::dec(static_cast<std::int64_t>(attendus)) + " bytes its header announces");
+        std::size_t lus = 0;
+        while (lus < voulu) {
+            const ssize_t r = ::pread(fd_, tampon_.get() + lus, voulu - lus, static_cast<off_t>(debut + lus));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                throw ErreurLecture(descriptionErrno(errno));
+            }
+            if (r == 0) break;  // the file shrank since it was measured
+            lus += static_cast<std::size_t>(r);
         }
-        lus += static_cast<std::size_t>(r);
+        debut_ = debut;
+        tenus_ = lus;
+        return lus;
     }
-}
+
+    // The `longueur` bytes at `position`, or an end-of-file failure.
+    const unsigned char* octets(std::uint64_t position, std::size_t longueur, std::uint64_t attendus) {
+        if (position < debut_ || position + longueur > debut_ + tenus_) {
+            if (charge(position) < longueur) {
+                throw ErreurLecture("Input past end of file: the file ended after " +
+                                    text::dec(static_cast<std::int64_t>(position + tenus_)) + " of the " +
+                                    text::dec(static_cast<std::int64_t>(attendus)) + " bytes its header announces");
+            }
+        }
+        return tampon_.get() + (position - debut_);
+    }
+
+    std::uint64_t taille() const { return taille_; }
+    const unsigned char* donnees() const { return tampon_.get(); }
+
+private:
+    int fd_;
+    std::uint64_t taille_;
+    std::unique_ptr<unsigned char[]> tampon_;
+    std::size_t capacite_ = 0;
+    std::uint64_t debut_ = 0;
+    std::size_t tenus_ = 0;
+};
 
 void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) {
     ecran.iEffacement = r.i16(5);
@@ -141,7 +202,8 @@ void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) 
         ecran.iNbColonne = r.i16(d.typeLecteur + 6);
     }
 
-    const std::shared_ptr<cActivationSaisie> saisie = ecran.MonActivationSaisie();
+    // Plain references: nothing else runs while one record is handed over.
+    cActivationSaisie* const saisie = ecran.MonActivationSaisie().get();
     const Saisie& s = d.champsSaisie;
     const int b = d.saisie;
     saisie->iLaser = r.i16(b + s.laser);
@@ -162,53 +224,48 @@ void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) 
     saisie->iSecret = r.i16(b + s.secret);
     if (s.typeTexte != kAbsent) saisie->lTypeTexte = r.i16(b + s.typeTexte);
     if (s.font != kAbsent) saisie->lFont = r.i16(b + s.font);
-    if (s.defautChar != kAbsent) saisie->sDefautChar = r.brut(b + s.defautChar, 1);
-    saisie->sDefaut = r.texte(b + s.defaut, 32);
+    if (s.defautChar != kAbsent) saisie->sDefautChar.assign(1, static_cast<char>(r.octet(b + s.defautChar)));
+    r.texte(b + s.defaut, 32, saisie->sDefaut);
 
     for (int k = 1; k <= d.nbAffichages; ++k) {
         const int o = d.affichages + d.tailleAffichage * (k - 1);
-        const std::shared_ptr<cAffichage> a = ecran.MonAffichage(k);
+        cAffichage* const a = ecran.MonAffichage(k).get();
         a->SetX(r.i16(o));
         a->SetY(r.i16(o + 2));
-        a->sTexte = r.texte(o + 14, d.largeurTexte);
+        r.texte(o + 14, d.largeurTexte, a->sTexte);
         a->lTypeTexte = text::toInt16(r.i32(o + 6));
         a->lFont = text::toInt16(r.i32(o + 10));
     }
     for (int k = 1; k <= d.nbAffichages; ++k) {
         const int o = d.champs + 6 * (k - 1);
-        const std::shared_ptr<cChamps> c = ecran.MonChamps(k);
+        cChamps* const c = ecran.MonChamps(k).get();
         c->SetLongueur(r.i16(o + 4));
         c->SetX(r.i16(o));
         c->SetY(r.i16(o + 2));
     }
-    const std::shared_ptr<cTouches> touches = ecran.MesTouches();
-    for (int key = 0; key < cTouches::kNbTouches; ++key) {
-        touches->setFlag(key, r.i16(d.drapeaux + 2 * emplacement(key, d.emplacementsReserves)));
+    cTouches* const touches = ecran.MesTouches().get();
+    const int* const emplacements = d.emplacementsReserves ? kEmplacements31 : kEmplacements25;
+    for (std::size_t key = 0; key < cTouches::kNbTouches; ++key) {
+        touches->*kDrapeaux[key] = r.i16(d.drapeaux + emplacements[key]);
     }
-    for (int key = 0; key < cTouches::kNbTouches; ++key) {
-        touches->setTarget(key, r.i16(d.cibles + 2 * emplacement(key, d.emplacementsReserves)));
+    for (std::size_t key = 0; key < cTouches::kNbTouches; ++key) {
+        touches->*kCibles[key] = r.i16(d.cibles + emplacements[key]);
     }
 }
 
 // One version's reader over the already open file; throws ErreurLecture / text::BasicError.
-void litVersion(int fd, std::uint64_t tailleFichier, const Disposition& d, std::int32_t nbEcrans,
+void litVersion(Source& source, const Disposition& d, std::int32_t nbEcrans,
                 std::span<std::shared_ptr<cEcran>> tabEcrans, std::span<std::int32_t> tabGraphique,
                 const EventPass& eventPass) {
     if (nbEcrans <= 0) return;
     const std::uint64_t attendus = static_cast<std::uint64_t>(nbEcrans) * d.longueur;
-    if (tailleFichier < attendus) {
+    if (source.taille() < attendus) {
         throw ErreurLecture("Input past end of file: the header announces " + text::dec(nbEcrans) + " screens of " +
                             text::dec(static_cast<std::int64_t>(d.longueur)) + " bytes but the file holds " +
-                            text::dec(static_cast<std::int64_t>(tailleFichier / d.longueur)) + " complete records (" +
-                            text::dec(static_cast<std::int64_t>(tailleFichier)) + " bytes)");
+                            text::dec(static_cast<std::int64_t>(source.taille() / d.longueur)) + " complete records (" +
+                            text::dec(static_cast<std::int64_t>(source.taille())) + " bytes)");
     }
-    if (::lseek(fd, 0, SEEK_SET) != 0) throw ErreurLecture(descriptionErrno(errno));
-
-    constexpr std::size_t kParBloc = 64;
     const auto total = static_cast<std::size_t>(nbEcrans);
-    std::vector<unsigned char> tampon(std::min(total, kParBloc) * d.longueur);
-    std::size_t premierDuBloc = 0;
-    std::size_t finDuBloc = 0;
     std::size_t c = 0;  // next chart element, 0-based
     for (std::size_t i = 0; i < total; ++i) {
         if (i >= tabEcrans.size()) {
@@ -218,13 +275,7 @@ void litVersion(int fd, std::uint64_t tailleFichier, const Disposition& d, std::
         }
         if (!tabEcrans[i]) tabEcrans[i] = std::make_shared<cEcran>();
         if (eventPass) eventPass();
-        if (i == finDuBloc) {
-            const std::size_t n = std::min(kParBloc, total - i);
-            litTout(fd, tampon.data(), n * d.longueur, i * d.longueur, static_cast<std::size_t>(attendus));
-            premierDuBloc = i;
-            finDuBloc = i + n;
-        }
-        const Enregistrement r(tampon.data() + (i - premierDuBloc) * d.longueur);
+        const Enregistrement r(source.octets(static_cast<std::uint64_t>(i) * d.longueur, d.longueur, attendus));
         // Hold the screen: an event pass may not take it away while it is filled.
         const std::shared_ptr<cEcran> ecran = tabEcrans[i];
         remplitEcran(*ecran, r, d);
@@ -324,23 +375,20 @@ std::int32_t cStockage::LireFichier(const std::string& sNomFichier, std::span<st
         report("Le fichier est vide", MessageIcon::Exclamation);
         return kEchec;
     }
-    unsigned char entete[5] = {};
+    Source source(fd, static_cast<std::uint64_t>(st.st_size));
     std::size_t lus = 0;
-    while (lus < sizeof entete) {
-        const ssize_t r = ::read(fd, entete + lus, sizeof entete - lus);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            report("Probl\xE8me LireVersionFichier " + descriptionErrno(errno), MessageIcon::None);
-            return kEchec;
-        }
-        if (r == 0) break;
-        lus += static_cast<std::size_t>(r);
+    try {
+        lus = source.charge(0);
+    } catch (const std::exception& ex) {
+        report("Probl\xE8me LireVersionFichier " + std::string(ex.what()), MessageIcon::None);
+        return kEchec;
     }
+    const unsigned char* entete = source.donnees();
     if (lus == 0 || (entete[0] != '#' && entete[0] != '@')) {
         report("Le fichier " + nom + " n'est pas un fichier .ecr valide ", MessageIcon::None);
         return kEchec;
     }
-    if (lus < sizeof entete) {
+    if (lus < 5) {
         report("Probl\xE8me LireVersionFichier Input past end of file: the header holds " +
                    text::dec(static_cast<std::int64_t>(lus)) + " of its 5 bytes",
                MessageIcon::None);
@@ -360,7 +408,7 @@ std::int32_t cStockage::LireFichier(const std::string& sNomFichier, std::span<st
 
     const std::string routine = "Erreur dans LireFichier" + text::dec(version) + " ";
     try {
-        litVersion(fd, static_cast<std::uint64_t>(st.st_size), *d, nbEcrans, TabEcrans, TabGraphique, eventPass_);
+        litVersion(source, *d, nbEcrans, TabEcrans, TabGraphique, eventPass_);
     } catch (const std::exception& ex) {
         report(routine + ex.what(), MessageIcon::None);
         return kEchec;

@@ -21,8 +21,10 @@ TEST(CorpusSeeds, Write) {
     };
     put("v10_two", kit::buildFile(samples(2, 10), 10));
     put("v10_at_marker", kit::buildFile(samples(1, 10), 10, '@'));
-    for (int v = 5; v <= 9; ++v) put("v" + std::to_string(v) + "_two", kit::buildFile(samples(2, v), v));
-    put("v4", kit::buildFile(samples(1, 6), 6).substr(0, 5).replace(1, 1, "\x04"));
+    for (int v = 5; v <= 9; ++v) put(std::string("v").append(std::to_string(v)).append("_two"), kit::buildFile(samples(2, v), v));
+    std::string v4 = kit::buildFile(samples(1, 6), 6).substr(0, 5);
+    v4[1] = 4;
+    put("v4", v4);
     put("v10_count0", kit::buildFile(samples(1, 10), 10, '#', 0));
     put("v9_count_too_big", kit::buildFile(samples(2, 9), 9, '#', 12));
     std::string cut = kit::buildFile(samples(2, 10), 10);
@@ -37,7 +39,9 @@ TEST(CorpusSeeds, Write) {
     std::string keys = kit::buildFile(samples(1, 8), 8);
     kit::putI16(keys, 383, 900);  // a key flag no frame can carry
     put("v8_key_flag_900", keys);
-    put("foreign", "$" + kit::buildFile(samples(1, 7), 7).substr(1));
+    std::string foreign = kit::buildFile(samples(1, 7), 7);
+    foreign[0] = '$';
+    put("foreign", foreign);
     put("v11", kit::buildFile(samples(1, 10), 10).replace(1, 2, std::string("\x0B\x00", 2)));
     put("short_header", "#\x0A");
 }

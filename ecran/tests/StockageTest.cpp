@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ecran/EcrHeader.h"
 #include "ecran/cStockage.h"
 #include "testkit/ecr/EcrBuilder.h"
 
@@ -494,4 +495,40 @@ TEST_F(Stockage, DefaultSinkWritesUtf8ToStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(plain.LireFichier(dir_ + "/absent.ecr", s, c), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Problème LireVersionFichier File not found\n");
+}
+
+TEST_F(Stockage, HeaderProbe) {
+    using S = EcrHeader::Status;
+    std::string v7 = kit::buildFile(samples(2, 7), 7, '@');
+    const auto ok = readEcrHeader(file("v7.ecr", v7));
+    EXPECT_EQ(ok.status, S::Ok);
+    EXPECT_EQ(ok.marker, '@');
+    EXPECT_EQ(ok.version, 7);
+    EXPECT_EQ(ok.count, 2);
+    std::string negative = v7;
+    kit::putI16(negative, 1, -2);
+    EXPECT_EQ(readEcrHeader(file("neg.ecr", negative)).version, -2);
+    EXPECT_EQ(readEcrHeader(file("empty.ecr", "")).status, S::Empty);
+    EXPECT_EQ(readEcrHeader(dir_).status, S::NotAFile);
+    EXPECT_EQ(readEcrHeader(file("x.ecr", "x")).status, S::NotEcr);
+    const auto missing = readEcrHeader(dir_ + "/absent.ecr");
+    EXPECT_EQ(missing.status, S::Error);
+    EXPECT_EQ(missing.description, "File not found");
+    const auto shortHeader = readEcrHeader(file("short.ecr", "#\x0A\x00"));
+    EXPECT_EQ(shortHeader.status, S::Error);
+    EXPECT_EQ(shortHeader.description, "Input past end of file: the header holds 2 of its 5 bytes");
+}
+
+TEST_F(Stockage, FilesLargerThanOneReadBlock) {
+    // 400 records of 2760 bytes: record 380 straddles the first 1 MiB block.
+    const auto specs = samples(400, 10);
+    const std::string path = file("big.ecr", kit::buildFile(specs, 10));
+    ASSERT_EQ(read(path, 400, 2400), cStockage::kLu);
+    EXPECT_TRUE(messages_.empty());
+    for (int i : {1, 379, 380, 381, 400}) {
+        expectScreen(*screens_[static_cast<std::size_t>(i - 1)], specs[static_cast<std::size_t>(i - 1)], 10, i);
+    }
+    for (std::size_t i = 0; i < 400; ++i) {
+        for (std::size_t v = 0; v < 6; ++v) ASSERT_EQ(chart_[6 * i + v], specs[i].chart[v]) << i;
+    }
 }

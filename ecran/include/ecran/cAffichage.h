@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text/BasicNumbers.h"
+
 namespace ravlin::ecran {
 
 // One display line of a screen: a fixed text placed at a column and row.
@@ -13,10 +15,10 @@ public:
 
     // Positions are 16-bit; a value outside -32768..32767 raises text::OverflowError and
     // leaves the stored value unchanged.
-    void SetX(std::int32_t lValeur);
+    void SetX(std::int32_t lValeur) { x_ = text::toInt16(lValeur); }
     std::int32_t GetX() const { return x_; }
     std::int32_t GetY() const { return y_; }
-    void SetY(std::int32_t lValeur);
+    void SetY(std::int32_t lValeur) { y_ = text::toInt16(lValeur); }
 
 private:
     std::int16_t x_ = 0;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text/BasicNumbers.h"
+
 namespace ravlin::ecran {
 
 // An application field inside a display line: the designer stores its place and length, the
@@ -11,11 +13,11 @@ public:
     std::string sTexte;        // Windows-1252
 
     std::int32_t GetY() const { return y_; }
-    void SetX(std::int32_t lValeur);   // text::OverflowError outside the 16-bit range
+    void SetX(std::int32_t lValeur) { x_ = text::toInt16(lValeur); }  // OverflowError outside 16 bits
     std::int32_t GetX() const { return x_; }
-    void SetLongueur(std::int32_t lValeur);
+    void SetLongueur(std::int32_t lValeur) { longueur_ = text::toInt16(lValeur); }
     std::int32_t GetLongueur() const { return longueur_; }
-    void SetY(std::int32_t lValeur);
+    void SetY(std::int32_t lValeur) { y_ = text::toInt16(lValeur); }
 
 private:
     std::int16_t x_ = 0;

@@ -26,14 +26,14 @@ public:
 
     // Display line / field k, 1..25 (text::SubscriptError outside). Display line k and field k
     // of a new screen have row k - 1; a part recreated after being emptied has row 0.
-    const std::shared_ptr<cAffichage>& MonAffichage(int k);
+    const std::shared_ptr<cAffichage>& MonAffichage(int k) { return creeSiVide(affichages_[indice(k)]); }
     void setMonAffichage(int k, std::shared_ptr<cAffichage> part);  // nullptr empties it
-    const std::shared_ptr<cChamps>& MonChamps(int k);
+    const std::shared_ptr<cChamps>& MonChamps(int k) { return creeSiVide(champs_[indice(k)]); }
     void setMonChamps(int k, std::shared_ptr<cChamps> part);
 
-    const std::shared_ptr<cTouches>& MesTouches();
+    const std::shared_ptr<cTouches>& MesTouches() { return creeSiVide(touches_); }
     void setMesTouches(std::shared_ptr<cTouches> part);
-    const std::shared_ptr<cActivationSaisie>& MonActivationSaisie();
+    const std::shared_ptr<cActivationSaisie>& MonActivationSaisie() { return creeSiVide(saisie_); }
     void setMonActivationSaisie(std::shared_ptr<cActivationSaisie> part);
 
     // Whether a part is held now, without creating it.
@@ -58,6 +58,16 @@ public:
                                std::int16_t iSynchro);
 
 private:
+    static std::size_t indice(int k) {
+        if (k < 1 || k > kNbLignes) throwSubscript();
+        return static_cast<std::size_t>(k - 1);
+    }
+    [[noreturn]] static void throwSubscript();
+    template <typename T>
+    static const std::shared_ptr<T>& creeSiVide(std::shared_ptr<T>& part) {
+        if (!part) part = std::make_shared<T>();
+        return part;
+    }
     std::string entete() const;
     std::string lignes(int nbLignes);
 

@@ -15,7 +15,9 @@ std::string dec(std::int64_t n) {
 }
 
 std::string str(std::int64_t n) {
-    return n < 0 ? dec(n) : " " + dec(n);
+    std::string out = n < 0 ? "" : " ";
+    out += dec(n);
+    return out;
 }
 
 std::string str(double x) {
@@ -39,7 +41,7 @@ std::string str(double x) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     if (exponent >= 15 || exponent < -4) {
         out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1) out.append(".").append(digits, 1);
         char e[16];
         std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         return out + e;
@@ -173,24 +175,7 @@ std::int32_t clng(double x) {
     return static_cast<std::int32_t>(r);
 }
 
-std::int16_t toInt16(std::int64_t n) {
-    if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max()) {
-        throw OverflowError();
-    }
-    return static_cast<std::int16_t>(n);
-}
-
-std::int32_t toInt32(std::int64_t n) {
-    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-        throw OverflowError();
-    }
-    return static_cast<std::int32_t>(n);
-}
-
-std::uint8_t toByte(std::int64_t n) {
-    if (n < 0 || n > 255) throw OverflowError();
-    return static_cast<std::uint8_t>(n);
-}
+void throwOverflow() { throw OverflowError(); }
 
 std::string chr(std::int64_t code) {
     if (code < 0 || code > 255) throw InvalidCallError();

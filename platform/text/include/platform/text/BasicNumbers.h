@@ -29,10 +29,21 @@ double roundHalfEven(double x);
 std::int16_t cint(double x);
 std::int32_t clng(double x);
 
+[[noreturn]] void throwOverflow();
+
 // Narrowing checks that raise OverflowError instead of wrapping.
-std::int16_t toInt16(std::int64_t n);
-std::int32_t toInt32(std::int64_t n);
-std::uint8_t toByte(std::int64_t n);
+inline std::int16_t toInt16(std::int64_t n) {
+    if (n < -32768 || n > 32767) throwOverflow();
+    return static_cast<std::int16_t>(n);
+}
+inline std::int32_t toInt32(std::int64_t n) {
+    if (n < -2147483648LL || n > 2147483647LL) throwOverflow();
+    return static_cast<std::int32_t>(n);
+}
+inline std::uint8_t toByte(std::int64_t n) {
+    if (n < 0 || n > 255) throwOverflow();
+    return static_cast<std::uint8_t>(n);
+}
 
 // Chr$: the one-character text of code 0..255, InvalidCallError otherwise.
 std::string chr(std::int64_t code);

@@ -34,6 +34,7 @@
 #include "UtilitairesFenetre.h"
 #include "UtilitairesTexte.h"
 #include "ecran/cEcran.h"
+#include "ecran/EcrHeader.h"
 #include "ecran/cStockage.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
@@ -616,36 +617,29 @@ void Generateur::mQuitter_Click()
 
 int Generateur::VerifierFichierEcr(const std::string& sNom, int32_t& lVersion, int32_t& lNombre)
 {
-    std::error_code ec;
-    const auto taille = std::filesystem::file_size(sNom, ec);
-    if (ec) {
-        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier ") + QU(ec.message()), MsgButtons::Ok, MsgIcon::None,
-                              kTitreProgramme);
-        return -1;
-    }
-    if (taille == 0) {
+    using ravlin::ecran::EcrHeader;
+    const EcrHeader entete = ravlin::ecran::readEcrHeader(sNom);
+    switch (entete.status) {
+    case EcrHeader::Status::Ok:
+        lVersion = entete.version;
+        lNombre = entete.count;
+        return 1;
+    case EcrHeader::Status::Empty:
         dialogues_.messageBox(Q(etat_.Texte(40)), MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
-        return -1;
-    }
-    if (!std::filesystem::is_regular_file(sNom, ec)) {
+        break;
+    case EcrHeader::Status::NotAFile:
         dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        return -1;
-    }
-    std::ifstream f(sNom, std::ios::binary);
-    unsigned char entete[5] = {};
-    if (!f.read(reinterpret_cast<char*>(entete), 5)) {
-        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier ") + "the file is shorter than its header",
-                              MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        return -1;
-    }
-    if (entete[0] != '#' && entete[0] != '@') {
+        break;
+    case EcrHeader::Status::NotEcr:
         dialogues_.messageBox("Le fichier " + QU(sNom) + " n'est pas un fichier .ecr valide", MsgButtons::Ok,
                               MsgIcon::None, kTitreProgramme);
-        return -1;
+        break;
+    case EcrHeader::Status::Error:
+        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier " + entete.description), MsgButtons::Ok,
+                              MsgIcon::None, kTitreProgramme);
+        break;
     }
-    lVersion = static_cast<int16_t>(entete[1] | (entete[2] << 8));
-    lNombre = static_cast<int16_t>(entete[3] | (entete[4] << 8));
-    return 1;
+    return -1;
 }
 
 bool Generateur::OuvrirDocument(const std::string& sNom)
@@ -874,7 +868,9 @@ void Generateur::Timer1_Timer()
 void Generateur::mFrench_Click()
 {
     etat_.sLangue = "French";
-    reglages_.saveSetting(kAppReglages, "Language", "Langue", "French");
+    if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "French"))
+        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+                              kTitreProgramme);
     mFrench->setChecked(true);
     mEnglish->setChecked(false);
     dialogues_.messageBox(Q(etat_.Texte(287)), MsgButtons::Ok, MsgIcon::Information, QString::fromUtf8("Générateur Ravlin"));
@@ -883,7 +879,9 @@ void Generateur::mFrench_Click()
 void Generateur::mEnglish_Click()
 {
     etat_.sLangue = "English";
-    reglages_.saveSetting(kAppReglages, "Language", "Langue", "English");
+    if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "English"))
+        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+                              kTitreProgramme);
     mFrench->setChecked(false);
     mEnglish->setChecked(true);
     dialogues_.messageBox(Q(etat_.Texte(287)), MsgButtons::Ok, MsgIcon::Information, QString::fromUtf8("Générateur Ravlin"));

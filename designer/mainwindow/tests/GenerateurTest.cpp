@@ -676,3 +676,21 @@ TEST_F(Banc, NoCommandWhileAWriteIsUnderWay)
     EXPECT_FALSE(std::filesystem::exists(Doc("occupe(AutoSave).bak")));
     etat.bEcritureEnCours = false;
 }
+
+TEST_F(Banc, ProbeMessages)
+{
+    Demarre();
+    std::ofstream(Doc("court.ecr"), std::ios::binary) << "#\x0a";
+    std::filesystem::create_directory(Doc("dossier.ecr"));
+    int32_t v = 0, n = 0;
+    dialogues.answer(MsgAnswer::Ok);
+    EXPECT_EQ(g->VerifierFichierEcr(Doc("court.ecr"), v, n), -1);
+    EXPECT_TRUE(dialogues.lastQuestion().text.startsWith(QString::fromUtf8("Problème LireVersionFichier ")));
+    dialogues.answer(MsgAnswer::Ok);
+    EXPECT_EQ(g->VerifierFichierEcr(Doc("dossier.ecr"), v, n), -1);
+    EXPECT_EQ(dialogues.lastQuestion().text, "E41");
+    EnregistreSous(Doc("bon.ecr"));
+    EXPECT_EQ(g->VerifierFichierEcr(Doc("bon.ecr"), v, n), 1);
+    EXPECT_EQ(v, 10);
+    EXPECT_EQ(n, 100);
+}

@@ -694,3 +694,34 @@ TEST_F(Banc, ProbeMessages)
     EXPECT_EQ(v, 10);
     EXPECT_EQ(n, 100);
 }
+
+TEST_F(Banc, KeyGroupCommandsAndKeyTargets)
+{
+    Demarre();
+    g->iEcranCourant = 4;
+    auto& t = *etat.Ecran(4).MesTouches();
+    t.iMenuSi5 = 9;
+    g->mSelectNum_Click();
+    EXPECT_EQ(t.i0, 1);
+    EXPECT_EQ(t.i9, 1);
+    EXPECT_EQ(t.iF1, 0);
+    g->mSelectF1F9_Click();
+    EXPECT_EQ(t.iF9, 1);
+    EXPECT_EQ(t.iFlecheGauche, 0);
+    g->mSelectToutesTouchesFonction_Click();
+    EXPECT_EQ(t.iEntree, 1);
+    g->mDeselectNum_Click();
+    EXPECT_EQ(t.i3, 0);
+    EXPECT_EQ(t.iF3, 1);
+    g->mDeselectToutesTouchesFonction_Click();
+    EXPECT_EQ(t.iEsc, 0);
+    EXPECT_EQ(t.iMenuSi5, 9);  // targets stay
+
+    g->Lecteur().iToucheCourante = 24;  // Enter
+    int16_t cible = 42;
+    g->Lecteur().EntreEcranSuivant(cible);
+    EXPECT_EQ(t.iMenuSiEntree, 42);
+    g->Lecteur().iToucheCourante = 26;  // no key table slot
+    g->Lecteur().EntreEcranSuivant(cible);
+    EXPECT_EQ(t.iMenuSiEntree, 42);
+}

@@ -725,3 +725,28 @@ TEST_F(Banc, KeyGroupCommandsAndKeyTargets)
     g->Lecteur().EntreEcranSuivant(cible);
     EXPECT_EQ(t.iMenuSiEntree, 42);
 }
+
+TEST_F(Banc, StartUpSequenceFromTheSplash)
+{
+    EtatGenerateur neuf;
+    neuf.DossierProgramme = programme.chemin();
+    neuf.iModele = 8;
+    std::unique_ptr<Generateur> principale;
+    Intro intro(neuf, dialogues, reglages, [&] {
+        principale = std::make_unique<Generateur>(neuf, dialogues, reglages);
+        principale->Form_Load();
+    });
+    intro.Form_Load();
+    intro.show();
+    EXPECT_EQ(neuf.iModele, 3);
+    EXPECT_EQ(neuf.sLangue, "English");
+    EXPECT_EQ(principale, nullptr);
+    intro.Timer1_Timer();  // the 2100 ms tick
+    ASSERT_NE(principale, nullptr);
+    EXPECT_TRUE(principale->isVisible());
+    EXPECT_FALSE(intro.isVisible());
+    EXPECT_EQ(principale->windowTitle(), "E3 ");
+    EXPECT_EQ(principale->mFichier->title(), "E16");
+    EXPECT_EQ(neuf.iModele, 3);
+    EXPECT_EQ(dialogues.questionCount(), 0u);
+}

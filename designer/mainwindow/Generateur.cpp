@@ -828,7 +828,8 @@ bool Generateur::EnregistrerDocument(bool bSousNom, bool bAutoSave)
         return ecritFichier(noms.autoSave, version9, true);
 
     std::error_code ec;
-    if (std::filesystem::is_regular_file(chemin, ec)) {
+    // A document itself named <stem>.bak would be its own previous-file copy.
+    if (noms.precedent != chemin && std::filesystem::is_regular_file(chemin, ec)) {
         // The previous file is copied, not moved: it stays in place until the new one replaces it.
         std::ifstream ancien(chemin, std::ios::binary);
         std::ostringstream contenu;

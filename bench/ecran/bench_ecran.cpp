@@ -21,10 +21,10 @@ const std::string& fichier() {
     static const std::string path = [] {
         char tmpl[] = "/tmp/bench_ecranXXXXXX";
         if (mkdtemp(tmpl) == nullptr) abort();
-        std::vector<kit::ScreenSpec> specs;
-        for (int i = 1; i <= 100; ++i) specs.push_back(kit::sampleScreen(i, 10));
+        std::vector<kit::ScreenRecord> records;
+        for (int i = 1; i <= 100; ++i) records.push_back(kit::sampleScreen(i, 10));
         const std::string p = std::string(tmpl) + "/cent.ecr";
-        kit::writeBytes(p, kit::buildFile(specs, 10));
+        kit::writeBytes(p, kit::buildFile(records, 10));
         return p;
     }();
     return path;

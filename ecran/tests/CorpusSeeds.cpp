@@ -12,7 +12,7 @@ TEST(CorpusSeeds, Write) {
     const char* dir = std::getenv("RAVLIN_WRITE_CORPUS");
     if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "RAVLIN_WRITE_CORPUS not set";
     auto samples = [](int count, int version) {
-        std::vector<kit::ScreenSpec> v;
+        std::vector<kit::ScreenRecord> v;
         for (int i = 1; i <= count; ++i) v.push_back(kit::sampleScreen(i, version));
         return v;
     };

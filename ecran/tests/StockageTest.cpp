@@ -21,8 +21,8 @@ std::string trimRight(std::string s) {
     return s;
 }
 
-// Checks every member that `version` stores against the spec the file was built from.
-void expectScreen(cEcran& e, const kit::ScreenSpec& s, int version, int index) {
+// Checks every member that `version` stores against the record the file was built from.
+void expectScreen(cEcran& e, const kit::ScreenRecord& s, int version, int index) {
     SCOPED_TRACE("screen " + std::to_string(index) + " version " + std::to_string(version));
     EXPECT_EQ(e.iEffacement, s.clear);
     EXPECT_EQ(e.lBeep, s.beep);
@@ -106,8 +106,8 @@ protected:
         return stockage_.LireFichier(path, screens_, chart_);
     }
 
-    static std::vector<kit::ScreenSpec> samples(int count, int version) {
-        std::vector<kit::ScreenSpec> v;
+    static std::vector<kit::ScreenRecord> samples(int count, int version) {
+        std::vector<kit::ScreenRecord> v;
         for (int i = 1; i <= count; ++i) v.push_back(kit::sampleScreen(i, version));
         return v;
     }
@@ -138,17 +138,17 @@ TEST_F(Stockage, EveryVersionReadsBackMemberByMember) {
     kit::writeBytes(marker, "");
     setenv("RAVLIN_ECR_V5_MARKER", marker.c_str(), 1);
     for (int version = 5; version <= 10; ++version) {
-        const auto specs = samples(3, version);
-        const std::string bytes = kit::buildFile(specs, version);
+        const auto records = samples(3, version);
+        const std::string bytes = kit::buildFile(records, version);
         ASSERT_EQ(bytes.size(), 3 * kit::recordLength(version));
         EXPECT_EQ(read(file("v" + std::to_string(version) + ".ecr", bytes)), cStockage::kLu) << version;
         EXPECT_TRUE(messages_.empty()) << version;
         const std::size_t per = static_cast<std::size_t>(kit::chartValuesPerScreen(version));
         for (int i = 1; i <= 3; ++i) {
             ASSERT_NE(screens_[static_cast<std::size_t>(i - 1)], nullptr);
-            expectScreen(*screens_[static_cast<std::size_t>(i - 1)], specs[static_cast<std::size_t>(i - 1)], version, i);
+            expectScreen(*screens_[static_cast<std::size_t>(i - 1)], records[static_cast<std::size_t>(i - 1)], version, i);
             for (std::size_t v = 0; v < per; ++v) {
-                EXPECT_EQ(chart_[(static_cast<std::size_t>(i) - 1) * per + v], specs[static_cast<std::size_t>(i - 1)].chart[v]);
+                EXPECT_EQ(chart_[(static_cast<std::size_t>(i) - 1) * per + v], records[static_cast<std::size_t>(i - 1)].chart[v]);
             }
         }
         EXPECT_EQ(chart_[3 * per], -7);
@@ -311,26 +311,26 @@ TEST_F(Stockage, OutOfRangeNumbersStopTheReadAtThatScreen) {
     };
     for (const auto& c : cases) {
         messages_.clear();
-        const auto specs = samples(3, c.version);
-        std::string bytes = kit::buildFile(specs, c.version);
+        const auto records = samples(3, c.version);
+        std::string bytes = kit::buildFile(records, c.version);
         kit::putI32(bytes, kit::recordLength(c.version) + c.offset, c.value);
         EXPECT_EQ(read(file("range.ecr", bytes)), -1) << c.name;
         expectOneMessage("Erreur dans LireFichier" + std::to_string(c.version) + " Overflow", MessageIcon::None);
         ASSERT_NE(screens_[0], nullptr);
-        expectScreen(*screens_[0], specs[0], c.version, 1);
+        expectScreen(*screens_[0], records[0], c.version, 1);
         ASSERT_NE(screens_[1], nullptr) << c.name;  // created, partly filled
-        EXPECT_EQ(screens_[1]->lBeep, specs[1].beep);
+        EXPECT_EQ(screens_[1]->lBeep, records[1].beep);
         EXPECT_EQ(screens_[2], nullptr);
         const std::size_t per = static_cast<std::size_t>(kit::chartValuesPerScreen(c.version));
-        EXPECT_EQ(chart_[0], specs[0].chart[0]);
+        EXPECT_EQ(chart_[0], records[0].chart[0]);
         EXPECT_EQ(chart_[per], -7) << c.name;
     }
 }
 
 TEST_F(Stockage, BarCodesBelow32ReadAs32) {
-    auto specs = samples(1, 10);
-    specs[0].input.barCodes = {0, 5, 31, 32, 255, 128};
-    ASSERT_EQ(read(file("codes.ecr", kit::buildFile(specs, 10))), cStockage::kLu);
+    auto records = samples(1, 10);
+    records[0].input.barCodes = {0, 5, 31, 32, 255, 128};
+    ASSERT_EQ(read(file("codes.ecr", kit::buildFile(records, 10))), cStockage::kLu);
     auto& in = *screens_[0]->MonActivationSaisie();
     EXPECT_EQ(in.lCodesBarresPossible1, 32);
     EXPECT_EQ(in.lCodesBarresPossible2, 32);
@@ -440,13 +440,13 @@ TEST_F(Stockage, UnreadPartsOfRecordsChangeNothing) {
 }
 
 TEST_F(Stockage, TextsLoseOnlyTrailingBlanks) {
-    auto specs = samples(1, 9);
-    specs[0].displayLines[0].text = "AB";
-    specs[0].displayLines[1].text = "  AB";
-    specs[0].displayLines[2].text = std::string("A\0B", 3);
-    specs[0].displayLines[3].text = "";
-    specs[0].input.defaultText = " x ";
-    ASSERT_EQ(read(file("texts.ecr", kit::buildFile(specs, 9))), cStockage::kLu);
+    auto records = samples(1, 9);
+    records[0].displayLines[0].text = "AB";
+    records[0].displayLines[1].text = "  AB";
+    records[0].displayLines[2].text = std::string("A\0B", 3);
+    records[0].displayLines[3].text = "";
+    records[0].input.defaultText = " x ";
+    ASSERT_EQ(read(file("texts.ecr", kit::buildFile(records, 9))), cStockage::kLu);
     EXPECT_EQ(screens_[0]->MonAffichage(1)->sTexte, "AB");
     EXPECT_EQ(screens_[0]->MonAffichage(2)->sTexte, "  AB");
     EXPECT_EQ(screens_[0]->MonAffichage(3)->sTexte, std::string("A\0B", 3));
@@ -521,14 +521,14 @@ TEST_F(Stockage, HeaderProbe) {
 
 TEST_F(Stockage, FilesLargerThanOneReadBlock) {
     // 400 records of 2760 bytes: record 380 straddles the first 1 MiB block.
-    const auto specs = samples(400, 10);
-    const std::string path = file("big.ecr", kit::buildFile(specs, 10));
+    const auto records = samples(400, 10);
+    const std::string path = file("big.ecr", kit::buildFile(records, 10));
     ASSERT_EQ(read(path, 400, 2400), cStockage::kLu);
     EXPECT_TRUE(messages_.empty());
     for (int i : {1, 379, 380, 381, 400}) {
-        expectScreen(*screens_[static_cast<std::size_t>(i - 1)], specs[static_cast<std::size_t>(i - 1)], 10, i);
+        expectScreen(*screens_[static_cast<std::size_t>(i - 1)], records[static_cast<std::size_t>(i - 1)], 10, i);
     }
     for (std::size_t i = 0; i < 400; ++i) {
-        for (std::size_t v = 0; v < 6; ++v) ASSERT_EQ(chart_[6 * i + v], specs[i].chart[v]) << i;
+        for (std::size_t v = 0; v < 6; ++v) ASSERT_EQ(chart_[6 * i + v], records[i].chart[v]) << i;
     }
 }

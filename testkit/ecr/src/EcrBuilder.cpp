@@ -22,7 +22,7 @@ public:
         f.resize(width, ' ');
         out_ += f;
     }
-    void header(const ScreenSpec& s) {
+    void header(const ScreenRecord& s) {
         out_ += s.marker;
         i16(s.version);
         i16(s.count);
@@ -35,7 +35,7 @@ private:
 };
 
 // Input sub-records EnrSaisie5 (versions 5, 6), EnrSaisie7 (7, 8), EnrSaisie9 (9), in field order.
-void inputOld(Writer& w, const InputSpec& in, int version) {
+void inputOld(Writer& w, const InputRecord& in, int version) {
     w.i16(in.scanner);
     w.i32(in.keyboard);
     for (auto b : in.barCodes) w.i32(b);
@@ -54,7 +54,7 @@ void inputOld(Writer& w, const InputSpec& in, int version) {
     w.text(in.defaultText, 32);
 }
 
-void input10(Writer& w, const InputSpec& in) {
+void input10(Writer& w, const InputRecord& in) {
     w.i16(in.scanner);
     w.i32(in.keyboard);
     for (auto b : in.barCodes) w.i32(b);
@@ -74,7 +74,7 @@ void input10(Writer& w, const InputSpec& in) {
     w.text(in.defaultText, 32);
 }
 
-void line(Writer& w, const LineSpec& l, std::size_t width) {
+void line(Writer& w, const LineRecord& l, std::size_t width) {
     w.i16(l.x);
     w.i16(l.y);
     w.i16(l.reserved);
@@ -83,7 +83,7 @@ void line(Writer& w, const LineSpec& l, std::size_t width) {
     w.text(l.text, width);
 }
 
-void field(Writer& w, const FieldSpec& f) {
+void field(Writer& w, const FieldRecord& f) {
     w.i16(f.x);
     w.i16(f.y);
     w.i16(f.length);
@@ -114,7 +114,7 @@ std::size_t recordLength(int version) {
 
 int chartValuesPerScreen(int version) { return version >= 8 ? 6 : 2; }
 
-std::string buildRecord(const ScreenSpec& s, int version) {
+std::string buildRecord(const ScreenRecord& s, int version) {
     if (recordLength(version) == 0) throw std::invalid_argument("no record layout for this version");
     Writer w;
     w.header(s);
@@ -145,7 +145,7 @@ std::string buildRecord(const ScreenSpec& s, int version) {
     return w.take();
 }
 
-std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker, std::optional<int> count) {
+std::string buildFile(std::vector<ScreenRecord> screens, int version, char marker, std::optional<int> count) {
     const auto n = static_cast<std::int16_t>(count.value_or(static_cast<int>(screens.size())));
     std::string out;
     out.reserve(screens.size() * recordLength(version));
@@ -158,16 +158,16 @@ std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker,
     return out;
 }
 
-ScreenSpec sampleScreen(int index, int version) {
+ScreenRecord sampleScreen(int index, int version) {
     const auto i = static_cast<std::int16_t>(index);
-    ScreenSpec s;
+    ScreenRecord s;
     s.clear = static_cast<std::int16_t>(index % 2);
     s.beep = 100000 + index;
     s.model = static_cast<std::int16_t>(1 + index % 8);
     s.font = static_cast<std::int16_t>(index % 3);
     s.lines = static_cast<std::int16_t>(index % 2 ? 8 : 20);
     s.columns = static_cast<std::int16_t>(16 + index % 9);
-    InputSpec& in = s.input;
+    InputRecord& in = s.input;
     in.scanner = static_cast<std::int16_t>(index % 2);
     in.keyboard = 70000 + index;
     in.barCodes = {index % 32, 32, 33 + index % 100, 200, 255, 31};
@@ -187,7 +187,7 @@ ScreenSpec sampleScreen(int index, int version) {
     in.defaultText = "DEF " + std::to_string(index) + " \xE9t\xE9  ";
     const std::size_t width = version == 10 ? 80 : 16;
     for (int k = 0; k < 25; ++k) {
-        LineSpec& l = s.displayLines[static_cast<std::size_t>(k)];
+        LineRecord& l = s.displayLines[static_cast<std::size_t>(k)];
         l.x = static_cast<std::int16_t>(k % 4);
         l.y = static_cast<std::int16_t>(k + index % 2);
         l.textType = -1 + (k + index) % 3;
@@ -195,7 +195,7 @@ ScreenSpec sampleScreen(int index, int version) {
         l.text = "  L" + std::to_string(k + 1) + " S" + std::to_string(index) + " \xC0";
         if (k == 2) l.text = std::string(width + 4, 'W');  // longer than the field: cut
         if (k == 3) l.text.clear();
-        FieldSpec& f = s.fields[static_cast<std::size_t>(k)];
+        FieldRecord& f = s.fields[static_cast<std::size_t>(k)];
         f.x = static_cast<std::int16_t>(5 + k % 7);
         f.y = static_cast<std::int16_t>(30 + k);
         f.length = static_cast<std::int16_t>(k + index % 4);

@@ -9,17 +9,17 @@
 
 namespace ravlin::testkit::ecr {
 
-struct LineSpec {
+struct LineRecord {
     std::int16_t x = 0, y = 0, reserved = 0;
     std::int32_t textType = 0, font = 0;
     std::string text;  // cut or padded with blanks to the version's width (16 or 80)
 };
 
-struct FieldSpec {
+struct FieldRecord {
     std::int16_t x = 0, y = 0, length = 0;
 };
 
-struct InputSpec {
+struct InputRecord {
     std::int16_t scanner = 1;
     std::int32_t keyboard = 1;
     std::array<std::int32_t, 6> barCodes{32, 32, 32, 32, 32, 32};
@@ -33,7 +33,7 @@ struct InputSpec {
 };
 
 // One record. Keys are in key order 0..9, F1..F9, left, right, up, down, ESC, Enter.
-struct ScreenSpec {
+struct ScreenRecord {
     char marker = '#';
     std::int16_t version = 10;     // header of this record
     std::int16_t count = 1;
@@ -41,9 +41,9 @@ struct ScreenSpec {
     std::int32_t beep = 1;
     std::int32_t reserved11 = 0;   // versions 6 to 10
     std::int16_t model = 0, font = 0, lines = 0, columns = 0;  // version 10
-    InputSpec input;
-    std::array<LineSpec, 25> displayLines{};    // 8 written before version 10
-    std::array<FieldSpec, 25> fields{};         // 8 written before version 10
+    InputRecord input;
+    std::array<LineRecord, 25> displayLines{};    // 8 written before version 10
+    std::array<FieldRecord, 25> fields{};         // 8 written before version 10
     std::array<std::int16_t, 25> keyFlags{};
     std::array<std::int16_t, 25> keyTargets{};
     std::array<std::int16_t, 6> reservedSlots{};  // version 10: slots 10-12, 22-24 (flags and targets)
@@ -53,16 +53,16 @@ struct ScreenSpec {
 std::size_t recordLength(int version);   // 483, 487, 491, 507, 511, 2760; 0 otherwise
 int chartValuesPerScreen(int version);   // 2 before version 8, else 6
 
-// One record of `version` from the spec (the header comes from the spec's own fields).
-std::string buildRecord(const ScreenSpec& spec, int version);
+// One record of `version` (its header comes from the record's own fields).
+std::string buildRecord(const ScreenRecord& rec, int version);
 
 // A whole file: every record gets marker, version and count in its header.
 // `count` defaults to the number of screens given.
-std::string buildFile(std::vector<ScreenSpec> screens, int version, char marker = '#',
+std::string buildFile(std::vector<ScreenRecord> screens, int version, char marker = '#',
                       std::optional<int> count = std::nullopt);
 
 // A screen with distinct, in-range values in every member that `version` stores.
-ScreenSpec sampleScreen(int index, int version);
+ScreenRecord sampleScreen(int index, int version);
 
 void putI16(std::string& bytes, std::size_t offset, std::int16_t value);
 void putI32(std::string& bytes, std::size_t offset, std::int32_t value);

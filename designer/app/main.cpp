@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <memory>
+
+#include "EtatGenerateur.h"
+#include "Generateur.h"
+#include "Intro.h"
+#include "platform/paths/Paths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/QtDialogs.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kAppReglages);
+
+    EtatGenerateur etat;
+    etat.DossierProgramme = ravlin::platform::programDir();
+    ravlin::platform::QtDialogs dialogues;
+    const auto reglages = ravlin::platform::Settings::forUser();
+    const std::string ligneCommande = argc > 1 ? argv[1] : "";
+
+    std::unique_ptr<Generateur> principale;
+    Intro intro(etat, dialogues, reglages, [&] {
+        principale = std::make_unique<Generateur>(etat, dialogues, reglages);
+        dialogues.setParent(principale.get());
+        principale->setLigneCommande(ligneCommande);
+        principale->Form_Load();
+    });
+    intro.Form_Load();
+    intro.show();
+    return application.exec();
+}

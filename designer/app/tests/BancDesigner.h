@@ -1,0 +1,46 @@
+#pragma once
+#include <QApplication>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "DossierTemporaire.h"
+#include "EtatGenerateur.h"
+
+// One application object for every window test of the executable.
+inline QApplication& testApp()
+{
+    static int argc = 1;
+    static char name[] = "designer_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's input devices must not outlive it at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Language files whose text n is "E<n>" (English) or "F<n>" (French); text 3 of the French
+// file carries an accented letter in Windows-1252.
+inline void EcritLangues(const std::filesystem::path& dossier)
+{
+    std::ofstream en(dossier / "English.tra", std::ios::binary);
+    std::ofstream fr(dossier / "French.tra", std::ios::binary);
+    for (int n = 0; n <= 500; ++n) {
+        en << "T" << n << "=E" << n << "\r\n";
+        if (n == 3)
+            fr << "T3=G\xE9n\xE9rateur\r\n";
+        else
+            fr << "T" << n << "=F" << n << "\r\n";
+    }
+}
+
+// A private settings folder for one test.
+class ConfigTemporaire {
+public:
+    ConfigTemporaire()
+    {
+        ::setenv("XDG_CONFIG_HOME", dossier.chemin().c_str(), 1);
+        ::unsetenv("RAVLIN_ECR_V5_MARKER");
+    }
+    ~ConfigTemporaire() { ::unsetenv("XDG_CONFIG_HOME"); }
+    DossierTemporaire dossier;
+};

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "BancDesigner.h"
+#include "Intro.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+using namespace ravlin::platform;
+
+namespace {
+struct Demarrage : ::testing::Test {
+    ConfigTemporaire config;
+    DossierTemporaire programme;
+    EtatGenerateur etat;
+    ScriptedDialogs dialogues;
+    Settings reglages = Settings::forUser();
+    int principales = 0;
+    std::unique_ptr<Intro> intro;
+
+    void SetUp() override
+    {
+        testApp();
+        EcritLangues(programme.chemin());
+        etat.DossierProgramme = programme.chemin();
+        etat.iModele = 7;
+        intro = std::make_unique<Intro>(etat, dialogues, reglages, [this] { ++principales; });
+    }
+};
+}
+
+TEST_F(Demarrage, NoSettingsGivesEnglishAndModelThree)
+{
+    intro->Form_Load();
+    EXPECT_EQ(etat.sLangue, "English");
+    EXPECT_EQ(etat.iModele, 3);
+    EXPECT_EQ(etat.Texte(3), "E3");
+    EXPECT_EQ(intro->lblVersion->text(), "E86 3. 0. 6");
+    EXPECT_EQ(intro->lblCompanyProduct->text(), "E157");
+    EXPECT_TRUE(intro->Timer1->isActive());
+    EXPECT_EQ(intro->Timer1->interval(), 2100);
+    EXPECT_EQ(dialogues.questionCount(), 0u);
+    intro->Timer1_Timer();
+    EXPECT_EQ(principales, 1);
+    EXPECT_FALSE(intro->Timer1->isActive());
+    intro->Timer1_Timer();  // a late tick does not show a second main window
+    EXPECT_EQ(principales, 1);
+}
+
+TEST_F(Demarrage, FrenchSettingReadsTheFrenchFile)
+{
+    reglages.saveSetting(kAppReglages, "Language", "Langue", "French");
+    intro->Form_Load();
+    EXPECT_EQ(etat.Texte(3), "G\xE9n\xE9rateur");
+    EXPECT_EQ(etat.Texte(16), "F16");
+}
+
+TEST_F(Demarrage, ClickAndKeyPressLeaveTheSplash)
+{
+    intro->Form_Load();
+    intro->show();
+    QTest::mouseClick(intro->Frame1, Qt::LeftButton);
+    EXPECT_EQ(principales, 1);
+
+    Intro autre(etat, dialogues, reglages, [this] { ++principales; });
+    autre.Form_Load();
+    autre.show();
+    QTest::keyClick(&autre, Qt::Key_Space);
+    EXPECT_EQ(principales, 2);  // a key press goes on to the main window too
+}
+
+TEST_F(Demarrage, UnknownLanguageAndMissingFile)
+{
+    reglages.saveSetting(kAppReglages, "Language", "Langue", "french");
+    dialogues.answer(MsgAnswer::Ok);
+    intro->Form_Load();
+    ASSERT_EQ(dialogues.questionCount(), 1u);
+    EXPECT_EQ(dialogues.lastQuestion().text, "This language does not exist");
+    EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(etat.Texte(3), "");
+    EXPECT_TRUE(intro->Timer1->isActive());  // start-up goes on
+
+    std::filesystem::remove(programme.chemin() / "English.tra");
+    reglages.saveSetting(kAppReglages, "Language", "Langue", "English");
+    Intro autre(etat, dialogues, reglages, {});
+    dialogues.answer(MsgAnswer::Ok);
+    autre.Form_Load();
+    EXPECT_EQ(dialogues.lastQuestion().text,
+              "The file " + QString::fromStdString((programme.chemin() / "English.tra").string()) + " could not be found");
+    EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
+}

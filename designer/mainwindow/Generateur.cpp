@@ -1,0 +1,1154 @@
+#include "Generateur.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "EcrivainEcr.h"
+#include "FichierAtomique.h"
+#include "FormAbout.h"
+#include "FormAntenne.h"
+#include "FormCode.h"
+#include "FormLecteur.h"
+#include "Intro.h"
+#include "LignesTexte.h"
+#include "ModeleTerminal.h"
+#include "Progression.h"
+#include "QtTexte.h"
+#include "UtilitairesFenetre.h"
+#include "UtilitairesTexte.h"
+#include "ecran/cEcran.h"
+#include "ecran/EcrHeader.h"
+#include "ecran/cStockage.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/BasicNumbers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
+
+using namespace ravlin::platform;
+using ravlin::ecran::cStockage;
+
+namespace {
+constexpr const char* kSectionRecents = "Sauvegarde Ancien Noms";
+
+struct DefBouton {
+    const char* cle;   // nullptr: separator
+    int texte;         // tooltip text, -1 for none
+};
+const DefBouton kBoutons[23] = {
+    {nullptr, -1},
+    {"Nouveau", 169}, {"Open", 170}, {"Save", 171}, {nullptr, -1}, {"Print", 172}, {nullptr, -1},
+    {"Texte", 173}, {"Saisie", 174}, {"Champs", 175}, {nullptr, -1}, {"Gauche", 176}, {"Valider", 177},
+    {"Droite", 178}, {nullptr, -1}, {"Coller", -1}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
+    {"Recherche", 262}, {nullptr, -1}, {"Propriete", 259}, {"Lecteur", 263},
+};
+
+QIcon iconeTexte(const QString& texte, const QColor& couleur)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    QFont f = g.font();
+    f.setPixelSize(texte.size() > 1 ? 9 : 13);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(couleur);
+    g.drawText(p.rect(), Qt::AlignCenter, texte);
+    return QIcon(p);
+}
+
+// Runs a scope's last step on every way out.
+template <typename F>
+struct EnSortie {
+    F f;
+    ~EnSortie() { f(); }
+};
+template <typename F>
+EnSortie(F) -> EnSortie<F>;
+
+MsgIcon iconeBibliotheque(ravlin::ecran::MessageIcon icone)
+{
+    switch (icone) {
+    case ravlin::ecran::MessageIcon::Exclamation: return MsgIcon::Exclamation;
+    case ravlin::ecran::MessageIcon::Information: return MsgIcon::Information;
+    default: return MsgIcon::None;
+    }
+}
+}
+
+Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
+    : QMainWindow(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages)
+{
+    setObjectName("Generateur");
+    centre_ = new QWidget(this);
+    setCentralWidget(centre_);
+    Out = new QWidget(centre_);
+    Out->setObjectName("Out");
+    Out->setAutoFillBackground(true);
+    Out->hide();
+    VScroll1 = new QScrollBar(Qt::Vertical, centre_);
+    VScroll1->setObjectName("VScroll1");
+    HScroll1 = new QScrollBar(Qt::Horizontal, centre_);
+    HScroll1->setObjectName("HScroll1");
+    Shape3 = new QFrame(centre_);
+    Shape3->setObjectName("Shape3");
+    Shape3->setStyleSheet("background: #c0c0c0;");
+    for (QWidget* w : {static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(Shape3)})
+        w->hide();
+    VScroll1->setPageStep(5);
+    HScroll1->setPageStep(5);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    centre_->installEventFilter(this);
+
+    creeMenus();
+    creeBarreOutils();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    setStatusBar(StatusBar1);
+    for (int i = 1; i <= 3; ++i) {
+        Panneaux[static_cast<size_t>(i)] = new QLabel(StatusBar1);
+        Panneaux[static_cast<size_t>(i)]->setObjectName(QString("Panel%1").arg(i));
+        Panneaux[static_cast<size_t>(i)]->setFrameShape(QFrame::StyledPanel);
+        StatusBar1->addWidget(Panneaux[static_cast<size_t>(i)], i == 1 ? 1 : 0);
+    }
+    Panneaux[0] = new QLabel(StatusBar1);
+    Panneaux[0]->setObjectName("PanelModele");
+    StatusBar1->addPermanentWidget(Panneaux[0]);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(60000);
+    connect(Timer1, &QTimer::timeout, this, &Generateur::Timer1_Timer);
+    resize(1024, 700);
+}
+
+Generateur::~Generateur()
+{
+    if (crochet_)
+        qApp->removeEventFilter(crochet_);
+    delete formLecteur_;
+    delete formCode_;
+    delete formAbout_;
+    delete progression_;
+}
+
+void Generateur::creeMenus()
+{
+    auto action = [this](QMenu* menu, const char* nom, const QString& legende, void (Generateur::*commande)()) {
+        auto* a = menu->addAction(legende);
+        a->setObjectName(nom);
+        if (commande)
+            connect(a, &QAction::triggered, this, [this, commande] { (this->*commande)(); });
+        return a;
+    };
+    auto* barre = menuBar();
+    mFichier = barre->addMenu("&Fichier");
+    mFichier->setObjectName("mFichier");
+    mNouveau = action(mFichier, "mNouveau", "&Nouveau", &Generateur::mNouveau_Click);
+    mFichier->addSeparator();
+    mOuvrir = action(mFichier, "mOuvrir", "&Ouvrir le fichier", &Generateur::mOuvrir_Click);
+    mFichier->addSeparator();
+    mEcrire = action(mFichier, "mEcrire", "&Enregistrer le fichier", &Generateur::mEcrire_Click);
+    mEnregistrerSous = action(mFichier, "mEnregistrerSous", "Enregistrer le fichier &Sous", &Generateur::mEnregistrerSous_Click);
+    mFichier->addSeparator();
+    mImprimerTexte = mFichier->addMenu("&Imprimer");
+    mImprimerTexte->setObjectName("mImprimerTexte");
+    mTotalEcran = action(mImprimerTexte, "mTotalEcran", "Total Ecran", &Generateur::mTotalEcran_Click);
+    mTotalEcran->setVisible(false);
+    mImprimerEcranGraphique = action(mImprimerTexte, "mImprimerEcranGraphique", "Ecran Graphique",
+                                     &Generateur::mImprimerEcranGraphique_Click);
+    mImprimerFormatTexte = action(mImprimerTexte, "mImprimerFormatTexte", "Format Texte",
+                                  &Generateur::mImprimerFormatTexte_Click);
+    mFichier->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        auto* a = mFichier->addAction(QString());
+        a->setObjectName(QString("mAncienFichier%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mAncienFichier_Click(i); });
+        mAncienFichier[static_cast<size_t>(i)] = a;
+    }
+    mFichier->addSeparator();
+    mQuitter = action(mFichier, "mQuitter", "&Quitter", &Generateur::mQuitter_Click);
+
+    mOutils = barre->addMenu("&Outils");
+    mOutils->setObjectName("mOutils");
+    mOutils->menuAction()->setVisible(false);
+    mOutils->menuAction()->setEnabled(false);
+    mSelectToutesTouchesFonction = action(mOutils, "mSelectToutesTouchesFonction",
+                                          QString::fromUtf8("Sélectionner toutes les touches de fonction"),
+                                          &Generateur::mSelectToutesTouchesFonction_Click);
+    mDeselectToutesTouchesFonction = action(mOutils, "mDeselectToutesTouchesFonction",
+                                            QString::fromUtf8("Déselectionner toutes les touches de fonction"),
+                                            &Generateur::mDeselectToutesTouchesFonction_Click);
+    mOutils->addSeparator();
+    mSelectNum = action(mOutils, "mSelectNum", QString::fromUtf8("Sélectionner toutes les touches numériques"),
+                        &Generateur::mSelectNum_Click);
+    mDeselectNum = action(mOutils, "mDeselectNum", QString::fromUtf8("Désélectionner toutes les touches numériques"),
+                          &Generateur::mDeselectNum_Click);
+    mOutils->addSeparator();
+    mSelectF1F9 = action(mOutils, "mSelectF1F9", QString::fromUtf8("Sélectionner F1-F9"), &Generateur::mSelectF1F9_Click);
+    mDeselectF1F9 = action(mOutils, "mDeselectF1F9", QString::fromUtf8("Désélectionner F1-F9"),
+                           &Generateur::mDeselectF1F9_Click);
+
+    mLecteur = barre->addMenu("&Lecteur");
+    mLecteur->setObjectName("mLecteur");
+    mK31 = action(mLecteur, "mK31", "Taskora K31 RF", &Generateur::mK31_Click);
+    mK42 = action(mLecteur, "mK42", "Taskora K42 RF", &Generateur::mK42_Click);
+    mK43 = action(mLecteur, "mK43", "Taskora K43 RF", &Generateur::mK43_Click);
+    mK54 = action(mLecteur, "mK54", "Taskora K54 RF (24)", &Generateur::mK54_Click);
+    mK5437 = action(mLecteur, "mK5437", "Taskora K54 RF (37)", &Generateur::mK5437_Click);
+    mK65 = action(mLecteur, "mK65", "Taskora K65 RF", &Generateur::mK65_Click);
+    mK66 = action(mLecteur, "mK66", "QV-K66 RF", &Generateur::mK66_Click);
+    mK76 = action(mLecteur, "mK76", "QV-K76 RF", &Generateur::mK76_Click);
+    mGorvath = action(mLecteur, "mGorvath", "Gorvath", nullptr);
+    mGorvath->setVisible(false);
+    mGorvath->setEnabled(false);
+
+    mSaisie = barre->addMenu("&Configuration de la saisie");
+    mSaisie->setObjectName("mSaisie");
+    mRapide = action(mSaisie, "mRapide", "&Configuration", &Generateur::mRapide_Click);
+
+    mGenerateur = barre->addMenu(QString::fromUtf8("&Générateur"));
+    mGenerateur->setObjectName("mGenerateur");
+    mGenererCodeVisualBasic = action(mGenerateur, "mGenererCodeVisualBasic", QString::fromUtf8("&Générer le Code"),
+                                     &Generateur::mGenererCodeVisualBasic_Click);
+
+    mOptios = barre->addMenu("Options");
+    mOptios->setObjectName("mOptios");
+    mFrench = action(mOptios, "mFrench", "French", &Generateur::mFrench_Click);
+    mEnglish = action(mOptios, "mEnglish", "English", &Generateur::mEnglish_Click);
+    mFrench->setCheckable(true);
+    mEnglish->setCheckable(true);
+
+    m_interrogation = barre->addMenu("?");
+    m_interrogation->setObjectName("m_interrogation");
+    m_Aide = action(m_interrogation, "m_Aide", "&Aide", &Generateur::m_Aide_Click);
+    m_Aide->setVisible(false);
+    m_a_propos = action(m_interrogation, "m_a_propos", "&A propos", &Generateur::m_a_propos_Click);
+
+    Menu_trame = barre->addMenu("&Trame");
+    Menu_trame->setObjectName("Menu_trame");
+    Menu_trame->menuAction()->setVisible(false);
+    Menu_trame->menuAction()->setEnabled(false);
+    Menu_trame_ecran = action(Menu_trame, "Menu_trame_ecran", "Trame Ecran", &Generateur::Menu_trame_ecran_Click);
+    Menu_trame_ecran->setShortcut(QKeySequence(Qt::Key_F9));
+    mCoordY = action(Menu_trame, "mCoordY", "Coord Y", &Generateur::mCoordY_Click);
+}
+
+void Generateur::creeBarreOutils()
+{
+    Toolbar1 = addToolBar("Toolbar1");
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->installEventFilter(this);
+    QStyle* s = style();
+    auto icone = [&](const char* cle) -> QIcon {
+        const QString k = cle;
+        if (k == "Nouveau") return s->standardIcon(QStyle::SP_FileIcon);
+        if (k == "Open") return s->standardIcon(QStyle::SP_DialogOpenButton);
+        if (k == "Save") return s->standardIcon(QStyle::SP_DialogSaveButton);
+        if (k == "Print") return iconeTexte("P", Qt::darkGray);
+        if (k == "Texte") return iconeTexte("T", Qt::black);
+        if (k == "Saisie") return iconeTexte("S", Qt::red);
+        if (k == "Champs") return iconeTexte("C", Qt::blue);
+        if (k == "Gauche") return s->standardIcon(QStyle::SP_ArrowLeft);
+        if (k == "Valider") return s->standardIcon(QStyle::SP_DialogApplyButton);
+        if (k == "Droite") return s->standardIcon(QStyle::SP_ArrowRight);
+        if (k == "Coller") return iconeTexte("[]", Qt::darkGreen);
+        if (k == "Zoom-") return iconeTexte("-", Qt::black);
+        if (k == "Zoom+") return iconeTexte("+", Qt::black);
+        if (k == "Recherche") return iconeTexte("?", Qt::darkBlue);
+        if (k == "Propriete") return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return s->standardIcon(QStyle::SP_ComputerIcon);
+    };
+    for (int i = 1; i <= 22; ++i) {
+        const DefBouton& d = kBoutons[i];
+        QAction* a;
+        if (!d.cle) {
+            a = Toolbar1->addSeparator();
+        } else {
+            a = Toolbar1->addAction(icone(d.cle), d.cle);
+            a->setObjectName(d.cle);
+            a->setData(QString(d.cle));
+            const QString cle = d.cle;
+            connect(a, &QAction::triggered, this, [this, cle] { Toolbar1_ButtonClick(cle); });
+        }
+        Boutons[static_cast<size_t>(i)] = a;
+    }
+    for (int i : {7, 8, 9})
+        Boutons[static_cast<size_t>(i)]->setCheckable(true);
+}
+
+FormLecteur& Generateur::Lecteur()
+{
+    if (!formLecteur_) {
+        LiensFenetrePrincipale liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.afficheNumeroEcran = [this](int n) { afficheNumeroEcran(n); };
+        liens.rafraichissement = [this] { Rafraichissement(); };
+        liens.edition = [this] { marqueModifie(); };
+        formLecteur_ = new FormLecteur(etat_, std::move(liens));
+    }
+    return *formLecteur_;
+}
+
+Progression& Generateur::FenetreProgression()
+{
+    if (!progression_)
+        progression_ = new Progression(this);
+    return *progression_;
+}
+
+QString Generateur::Titre() const
+{
+    return windowTitle();
+}
+
+void Generateur::legende(bool modifie)
+{
+    QString t = Q(etat_.Texte(3)) + " ";
+    if (!sFichierCourant.empty()) {
+        t += QU(sFichierCourant);
+        if (modifie)
+            t += "*";
+    }
+    setWindowTitle(t);
+}
+
+void Generateur::marqueModifie()
+{
+    etat_.iModifie = 1;
+    if (!sFichierCourant.empty())
+        legende(true);
+    Boutons[12]->setEnabled(true);
+}
+
+void Generateur::afficheNumeroEcran(int n)
+{
+    Panneaux[1]->setText(Q(etat_.Texte(10) + ":" + NombreBasic(n) + "/" + NombreBasic(100)));
+}
+
+void Generateur::afficheEtatEcran1()
+{
+    cEcran& e = etat_.Ecran(1);
+    Panneaux[2]->setText(Q(etat_.Texte(164) + " " + etat_.Texte(e.iEffacement == 1 ? 165 : 166)));
+    Panneaux[3]->setText(Q(etat_.Texte(168) + " " + NombreBasic(e.lBeep)));
+}
+
+void Generateur::AppliquerLangue()
+{
+    const TexteLangue& t = etat_.Texte;
+    setWindowTitle(Q(t(3)) + " ");
+    const std::pair<QAction*, int> legendes[] = {
+        {mFichier->menuAction(), 16}, {mNouveau, 17}, {mOuvrir, 18}, {mEcrire, 19}, {mEnregistrerSous, 20},
+        {mImprimerTexte->menuAction(), 21}, {mTotalEcran, 22}, {mImprimerEcranGraphique, 23},
+        {mImprimerFormatTexte, 24}, {mQuitter, 25}, {mOutils->menuAction(), 26},
+        {mSelectToutesTouchesFonction, 27}, {mDeselectToutesTouchesFonction, 28}, {mSelectNum, 29},
+        {mDeselectNum, 30}, {mSelectF1F9, 31}, {mDeselectF1F9, 32}, {mSaisie->menuAction(), 33}, {mRapide, 34},
+        {mGenerateur->menuAction(), 35}, {mGenererCodeVisualBasic, 36}, {mFrench, 285}, {mEnglish, 286},
+        {m_Aide, 37}, {m_a_propos, 38},
+    };
+    for (const auto& [a, n] : legendes)
+        a->setText(Q(t(n)));
+    mLecteur->menuAction()->setText("&" + Q(t(264)));
+    if (etat_.sLangue == "English") {
+        mFrench->setChecked(false);
+        mEnglish->setChecked(true);
+    } else if (etat_.sLangue == "French") {
+        mFrench->setChecked(true);
+        mEnglish->setChecked(false);
+    } else {
+        mFrench->setChecked(false);
+        mEnglish->setChecked(false);
+    }
+    afficheEtatEcran1();
+    for (int i = 1; i <= 22; ++i)
+        if (kBoutons[i].texte >= 0)
+            Boutons[static_cast<size_t>(i)]->setToolTip(Q(t(kBoutons[i].texte)));
+}
+
+void Generateur::Form_Load()
+{
+    AppliquerLangue();
+    etat_.bWin9x = false;
+    EffacerGraphe();
+    QPalette fond = Out->palette();
+    fond.setColor(QPalette::Window, QColor(230, 230, 240));
+    Out->setPalette(fond);
+    Out->hide();
+    etat_.iFormatSauvegarde = 1;
+    etat_.FixeModele(3);
+    graphe.DispositionChargement(etat_.iNbLignesModele);
+    iEcranCourant = 1;
+    afficheNumeroEcran(1);
+    iEcranSourceLien = 1;
+    iEcranCibleLien = 1;
+    bLienEnCours = bGroupeDeplace = bBoiteDeplacee = false;
+    graphe.EtendueBoites(etat_.iModelePrecedent);
+    for (int i = 0; i < 4; ++i) {
+        AnciensFichiers[static_cast<size_t>(i)] =
+            reglages_.getSetting(kAppReglages, kSectionRecents, "Fichier" + std::to_string(i + 1), "");
+        mAncienFichier[static_cast<size_t>(i)]->setText(QU(AnciensFichiers[static_cast<size_t>(i)]));
+        mAncienFichier[static_cast<size_t>(i)]->setVisible(!AnciensFichiers[static_cast<size_t>(i)].empty());
+    }
+    {
+        const QSignalBlocker b1(VScroll1), b2(HScroll1);
+        VScroll1->setRange(-800, 200);
+        HScroll1->setRange(-200, 200);
+        VScroll1->setSingleStep(10);
+        HScroll1->setSingleStep(10);
+    }
+    valeurVScroll_ = VScroll1->value();
+    valeurHScroll_ = HScroll1->value();
+    DisposerFenetre();
+    if (!ligneCommande_.empty())
+        OuvrirDocument(CheminLigneCommande(ligneCommande_));
+    if (!std::filesystem::exists("hook.txt"))
+        crochet_ = InstalleCrochetMolette(*VScroll1, this);
+    graphe.iNiveauZoom = 5;
+    graphe.ZoomGraphe(1.2f);
+    Out->show();
+    Boutons[7]->setChecked(true);
+    Boutons[8]->setChecked(false);
+    Boutons[9]->setChecked(false);
+    iEcranCourant = 1;
+    if (etat_.iModele >= 1 && etat_.iModele <= 4)
+        changeModele(etat_.iModele);
+    etat_.iModifie = 0;
+    if (!sFichierCourant.empty())
+        legende(false);
+    Boutons[12]->setEnabled(false);
+    Timer1->start();
+}
+
+void Generateur::DisposerFenetre()
+{
+    // Without a window manager a maximized window keeps its size: take the screen's.
+    int largeur = 0, hauteur = 0;
+    LitResolution(this, largeur, hauteur);
+    if (largeur > 0 && hauteur > 0 && screen())
+        setGeometry(screen()->availableGeometry());
+    showMaximized();
+    disposition(centre_->width(), centre_->height());
+    VScroll1->show();
+    HScroll1->show();
+    Shape3->show();
+}
+
+void Generateur::disposition(int largeur, int hauteur)
+{
+    const int epaisseur = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    Shape3->resize(epaisseur, epaisseur);
+    VScroll1->setGeometry(largeur - epaisseur, 0, epaisseur, std::max(0, hauteur - epaisseur));
+    HScroll1->setGeometry(0, VScroll1->y() + VScroll1->height(), std::max(0, largeur - epaisseur), epaisseur);
+    Out->setGeometry(0, 0, HScroll1->width(), VScroll1->height());
+    Shape3->move(VScroll1->x(), HScroll1->y());
+}
+
+void Generateur::Form_Resize()
+{
+    if (isMinimized()) {
+        if (formLecteur_ && formLecteur_->isVisible()) {
+            lecteurVisibleAuMinimise_ = true;
+            formLecteur_->showMinimized();
+        }
+        return;
+    }
+    disposition(centre_->width(), centre_->height());
+    if (isMaximized()) {
+        Rafraichissement();
+        if (lecteurVisibleAuMinimise_) {
+            Lecteur().showNormal();
+            Lecteur().setVisible(true);
+        }
+        return;
+    }
+    if (y() != 0 && isVisible())
+        move(x(), 0);
+    Rafraichissement();
+}
+
+void Generateur::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Generateur::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+bool Generateur::eventFilter(QObject* objet, QEvent* event)
+{
+    if (objet == centre_ && event->type() == QEvent::Resize)
+        disposition(centre_->width(), centre_->height());
+    if (objet == Toolbar1 && event->type() == QEvent::MouseMove) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        Toolbar1_MouseMove(static_cast<int>(m->buttons()), static_cast<int>(m->modifiers()),
+                           static_cast<float>(m->position().x() * kTwipsPerPixel),
+                           static_cast<float>(m->position().y() * kTwipsPerPixel));
+    }
+    return QMainWindow::eventFilter(objet, event);
+}
+
+void Generateur::closeEvent(QCloseEvent* event)
+{
+    // Never while a file is being written or read: the write would lose its window.
+    if (etat_.bEcritureEnCours || !QuestionEnregistrer()) {
+        event->ignore();
+        return;
+    }
+    etat_.iFermeture = 1;
+    Timer1->stop();
+    if (formLecteur_)
+        formLecteur_->close();
+    if (formCode_)
+        formCode_->hide();
+    if (formAbout_)
+        formAbout_->close();
+    if (progression_)
+        progression_->hide();
+    event->accept();
+}
+
+// ---- Document commands ----
+
+bool Generateur::QuestionEnregistrer()
+{
+    if (etat_.iModifie != 1)
+        return true;
+    const MsgAnswer r = dialogues_.messageBox(Q(etat_.Texte(290)), MsgButtons::YesNo, MsgIcon::Information, "Ravlin");
+    if (r != MsgAnswer::Yes)
+        return true;
+    return EnregistrerCourant();
+}
+
+bool Generateur::EnregistrerCourant()
+{
+    if (!sFichierCourant.empty())
+        return EnregistrerDocument(false, false);
+    Lecteur().hide();
+    const bool ok = EnregistrerDocument(true, false);
+    Lecteur().show();
+    return ok;
+}
+
+void Generateur::mNouveau_Click()
+{
+    if (etat_.bEcritureEnCours || !QuestionEnregistrer())
+        return;
+    sFichierCourant.clear();
+    legende(false);
+    VScroll1->setValue(0);
+    HScroll1->setValue(0);
+    Out->hide();
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
+        etat_.LibereEcran(i);
+    graphe.DispositionNouveau(etat_.iNbLignesModele, etat_.iNbColonnesModele);
+    iEcranCourant = 1;
+    Lecteur().TransfertDonneesVersTerminal(1);
+    graphe.EtendueBoites(etat_.iModelePrecedent);
+    graphe.ZoomGraphe(1.2f);
+    Rafraichissement();
+    afficheEtatEcran1();
+    etat_.iModifie = 0;
+    Out->show();
+}
+
+void Generateur::mOuvrir_Click()
+{
+    if (etat_.bEcritureEnCours)
+        return;
+    Lecteur().hide();
+    if (QuestionEnregistrer())
+        OuvrirDocument("");
+    Lecteur().show();
+}
+
+void Generateur::mAncienFichier_Click(int index)
+{
+    if (index < 0 || index > 3 || etat_.bEcritureEnCours || !QuestionEnregistrer())
+        return;
+    const std::string nom = AnciensFichiers[static_cast<size_t>(index)];
+    if (!nom.empty())
+        OuvrirDocument(nom);
+}
+
+void Generateur::mEcrire_Click()
+{
+    // A document without a name goes through Save As; nothing is marked saved unwritten.
+    if (sFichierCourant.empty())
+        EnregistrerCourant();
+    else
+        EnregistrerDocument(false, false);
+}
+
+void Generateur::mEnregistrerSous_Click()
+{
+    Lecteur().hide();
+    EnregistrerDocument(true, false);
+    Lecteur().show();
+}
+
+void Generateur::mQuitter_Click()
+{
+    close();
+}
+
+int Generateur::VerifierFichierEcr(const std::string& sNom, int32_t& lVersion, int32_t& lNombre)
+{
+    using ravlin::ecran::EcrHeader;
+    const EcrHeader entete = ravlin::ecran::readEcrHeader(sNom);
+    switch (entete.status) {
+    case EcrHeader::Status::Ok:
+        lVersion = entete.version;
+        lNombre = entete.count;
+        return 1;
+    case EcrHeader::Status::Empty:
+        dialogues_.messageBox(Q(etat_.Texte(40)), MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+        break;
+    case EcrHeader::Status::NotAFile:
+        dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        break;
+    case EcrHeader::Status::NotEcr:
+        dialogues_.messageBox("Le fichier " + QU(sNom) + " n'est pas un fichier .ecr valide", MsgButtons::Ok,
+                              MsgIcon::None, kTitreProgramme);
+        break;
+    case EcrHeader::Status::Error:
+        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier " + entete.description), MsgButtons::Ok,
+                              MsgIcon::None, kTitreProgramme);
+        break;
+    }
+    return -1;
+}
+
+bool Generateur::OuvrirDocument(const std::string& sNom)
+{
+    if (etat_.bEcritureEnCours)
+        return false;
+    std::string chemin = sNom;
+    if (chemin.empty()) {
+        FileDialogOptions o;
+        o.defaultExtension = "*.ecr";
+        o.filter = Q(etat_.Texte(256)) + "|*.ecr";
+        o.initialDir = QU(etat_.DossierProgramme.string());
+        const auto choix = dialogues_.openFile(o);
+        if (!choix)
+            return false;
+        chemin = U(*choix);
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(chemin, ec)) {
+        dialogues_.messageBox(Q(etat_.Texte(41)) + " " + QU(chemin), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        return false;
+    }
+    int32_t version = 0, nombre = 0;
+    if (VerifierFichierEcr(chemin, version, nombre) != 1)
+        return false;
+    if (version < 6 && !std::filesystem::exists(ravlin::ecran::version5MarkerPath(), ec)) {
+        dialogues_.messageBox(Q(etat_.Texte(5)), MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
+        return false;
+    }
+
+    // The file is read into 100 new screens; the document takes them over only when the
+    // reader got through the whole file.
+    std::array<std::shared_ptr<cEcran>, EtatGenerateur::kEcrans> lus;
+    for (auto& e : lus) {
+        e = std::make_shared<cEcran>();
+        e->iTypelecteur = 3;
+    }
+    std::array<int32_t, 600> donnees{};
+    int32_t resultat = cStockage::kEchec;
+    {
+        etat_.bEcritureEnCours = true;
+        EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
+        cStockage lecteur(
+            [this](const ravlin::ecran::LibraryMessage& m) {
+                dialogues_.messageBox(Q(m.text), MsgButtons::Ok, iconeBibliotheque(m.icon),
+                                      m.title.empty() ? QString(kTitreProgramme) : Q(m.title));
+            },
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        resultat = lecteur.LireFichier(chemin, lus, donnees);
+    }
+    if (resultat != cStockage::kLu) {
+        Out->show();
+        return false;
+    }
+
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
+        etat_.Ecrans()[static_cast<size_t>(i)] = lus[static_cast<size_t>(i - 1)];
+    etat_.iFormatChoisi = version == 9 ? 0 : 1;
+    sFichierCourant = chemin;
+    legende(false);
+    EffacerGraphe();
+    Out->hide();
+
+    int modele = 1;
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
+        cEcran& e = etat_.Ecran(i);
+        modele = std::max<int>(modele, e.iTypelecteur);
+        e.MonActivationSaisie()->iSaisieMasseStandard = 0;
+    }
+    if (!ModeleParCode(modele))
+        modele = 3;
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
+        const size_t k = static_cast<size_t>(i - 1);
+        if (version >= 8)
+            Graphe::FixePoint(graphe.Position(i), donnees[6 * k], donnees[6 * k + 1]);
+        else
+            Graphe::FixePoint(graphe.Position(i), donnees[2 * k], donnees[2 * k + 1]);
+    }
+    if (version >= 8)
+        graphe.EtendueBoite = {donnees[2], donnees[3], donnees[4], donnees[5]};
+    else
+        graphe.EtendueBoites(modele);
+    bBoiteDeplacee = false;
+    bRectangleSelection = false;
+
+    RecentApresOuverture(AnciensFichiers, sFichierCourant);
+    metAJourRecents();
+
+    etat_.iModele = static_cast<int16_t>(modele);
+    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+    etat_.iModelePrecedent = static_cast<int16_t>(modele);
+    changeModele(modele);
+    etat_.iModifie = 0;
+    legende(false);
+    Boutons[12]->setEnabled(false);
+    afficheEtatEcran1();
+    Out->show();
+    return true;
+}
+
+void Generateur::metAJourRecents()
+{
+    for (int i = 0; i < 4; ++i)
+        mAncienFichier[static_cast<size_t>(i)]->setText(QU(AnciensFichiers[static_cast<size_t>(i)]));
+    enregistreRecents();
+}
+
+void Generateur::enregistreRecents()
+{
+    for (int i = 0; i < 4; ++i)
+        reglages_.saveSetting(kAppReglages, kSectionRecents, "Fichier" + std::to_string(i + 1),
+                              AnciensFichiers[static_cast<size_t>(i)]);
+}
+
+bool Generateur::ecritFichier(const std::string& chemin, bool version9, bool quiet)
+{
+    EcrivainEcr ecrivain(etat_, graphe);
+    if (!quiet)
+        ecrivain.setProgression(&FenetreProgression());
+    ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const bool ok = version9 ? ecrivain.EnregistrerEcrV9(chemin, 100, quiet)
+                             : ecrivain.EnregistrerEcrV10(chemin, 100, quiet);
+    if (!ok)
+        dialogues_.messageBox("The file " + QU(chemin) + " could not be saved: " + QU(ecrivain.Erreur()),
+                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+    return ok;
+}
+
+bool Generateur::EnregistrerDocument(bool bSousNom, bool bAutoSave)
+{
+    if (etat_.bEcritureEnCours)
+        return false;
+    std::string chemin = sFichierCourant;
+    if (bSousNom) {
+        Lecteur().hide();
+        if (etat_.iModele < 4) {
+            const int16_t formatAvant = etat_.iFormatSauvegarde;
+            FormAntenne choix(etat_, this);
+            dialogues_.showModal(choix);
+            if (etat_.iFormatSauvegarde == -1) {
+                // Cancelled: the format stays what it was and nothing is written.
+                etat_.iFormatSauvegarde = formatAvant;
+                Lecteur().show();
+                return false;
+            }
+            Rafraichissement();
+        }
+        FileDialogOptions o;
+        o.defaultExtension = "*.ecr";
+        o.filter = Q(etat_.Texte(256)) + "|*.ecr";
+        if (!sFichierCourant.empty())
+            o.initialDir = QU(std::filesystem::path(sFichierCourant).parent_path().string());
+        const auto choix = dialogues_.saveFile(o);
+        Lecteur().show();
+        if (!choix)
+            return false;
+        chemin = U(*choix);
+    }
+    if (chemin.empty()) {
+        dialogues_.messageBox(Q(etat_.Texte(4)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        return false;
+    }
+    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
+
+    bool version9;
+    if (bAutoSave) {
+        // The autosave writes as the next save would and leaves the save format alone.
+        version9 = etat_.iModele <= 3 && (etat_.iFormatChoisi == 0 || etat_.iFormatSauvegarde == 0);
+    } else {
+        if (etat_.iFormatChoisi == 0) {
+            const MsgAnswer r = dialogues_.messageBox(Q(etat_.Texte(268)), MsgButtons::OkCancel,
+                                                      MsgIcon::Information, "Ravlin");
+            if (r != MsgAnswer::Ok)
+                return false;
+            etat_.iFormatChoisi = 1;
+        }
+        if (etat_.iModele > 3)
+            etat_.iFormatSauvegarde = 1;
+        version9 = etat_.iFormatSauvegarde == 0;
+    }
+
+    const NomsSauvegarde noms = NomsSauvegardePour(chemin);
+    etat_.bEcritureEnCours = true;
+    EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
+    if (bAutoSave)
+        return ecritFichier(noms.autoSave, version9, true);
+
+    std::error_code ec;
+    // A document itself named <stem>.bak would be its own previous-file copy.
+    if (noms.precedent != chemin && std::filesystem::is_regular_file(chemin, ec)) {
+        // The previous file is copied, not moved: it stays in place until the new one replaces it.
+        std::ifstream ancien(chemin, std::ios::binary);
+        std::ostringstream contenu;
+        contenu << ancien.rdbuf();
+        FichierAtomique copie;
+        const std::string octets = contenu.str();
+        if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
+            dialogues_.messageBox("The file " + QU(noms.precedent) + " could not be written: " + QU(copie.Erreur()),
+                                  MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+            return false;
+        }
+    }
+    if (!ecritFichier(chemin, version9, false))
+        return false;
+    ecritFichier(noms.autoSave, version9, true);
+
+    sFichierCourant = chemin;
+    RecentApresEnregistrement(AnciensFichiers, sFichierCourant);
+    metAJourRecents();
+    etat_.iModifie = 0;
+    legende(false);
+    Boutons[12]->setEnabled(true);
+    return true;
+}
+
+void Generateur::Timer1_Timer()
+{
+    if (++iCompteurMinuterie < 5)
+        return;
+    iCompteurMinuterie = 0;
+    if (!sFichierCourant.empty() && !etat_.bEcritureEnCours)
+        EnregistrerDocument(false, true);
+}
+
+// ---- Language, About, code window, help ----
+
+void Generateur::mFrench_Click()
+{
+    etat_.sLangue = "French";
+    if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "French"))
+        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+                              kTitreProgramme);
+    mFrench->setChecked(true);
+    mEnglish->setChecked(false);
+    dialogues_.messageBox(Q(etat_.Texte(287)), MsgButtons::Ok, MsgIcon::Information, QString::fromUtf8("Générateur Ravlin"));
+}
+
+void Generateur::mEnglish_Click()
+{
+    etat_.sLangue = "English";
+    if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "English"))
+        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+                              kTitreProgramme);
+    mFrench->setChecked(false);
+    mEnglish->setChecked(true);
+    dialogues_.messageBox(Q(etat_.Texte(287)), MsgButtons::Ok, MsgIcon::Information, QString::fromUtf8("Générateur Ravlin"));
+}
+
+// No help viewer exists on this platform; the entry stays hidden.
+void Generateur::m_Aide_Click() {}
+
+void Generateur::mGenererCodeVisualBasic_Click()
+{
+    Lecteur().hide();
+    hide();
+    if (!formCode_) {
+        formCode_ = new FormCode(etat_, [this] { show(); });
+        formCode_->Form_Load();
+    }
+    formCode_->show();
+}
+
+void Generateur::m_a_propos_Click()
+{
+    if (!formAbout_)
+        formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
+    formAbout_->show();
+    MetPremierPlan(*formAbout_);
+}
+
+// The input-settings dialog and the printouts come with their own subsystems.
+void Generateur::mRapide_Click() {}
+void Generateur::mImprimerEcranGraphique_Click() {}
+void Generateur::mImprimerFormatTexte_Click() {}
+void Generateur::mTotalEcran_Click() {}
+void Generateur::Menu_trame_ecran_Click() {}
+
+void Generateur::mCoordY_Click()
+{
+    cEcran& e = etat_.Ecran(iEcranCourant);
+    QString t;
+    for (int k = 1; k <= 20; ++k)
+        t += QString("Y%1 = %2\n").arg(k).arg(e.MonAffichage(k)->GetY());
+    dialogues_.messageBox(t.trimmed(), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+}
+
+void Generateur::toutesTouches(int premier, int dernier, int16_t valeur)
+{
+    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
+    auto& touches = *etat_.Ecran(iEcranCourant).MesTouches();
+    for (int k = premier; k <= dernier; ++k)
+        touches.setFlag(k, valeur);
+    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+}
+
+void Generateur::mSelectToutesTouchesFonction_Click() { toutesTouches(0, 24, 1); }
+void Generateur::mDeselectToutesTouchesFonction_Click() { toutesTouches(0, 24, 0); }
+void Generateur::mSelectNum_Click() { toutesTouches(0, 9, 1); }
+void Generateur::mDeselectNum_Click() { toutesTouches(0, 9, 0); }
+void Generateur::mSelectF1F9_Click() { toutesTouches(10, 18, 1); }
+void Generateur::mDeselectF1F9_Click() { toutesTouches(10, 18, 0); }
+
+// ---- Models ----
+
+void Generateur::changeModele(int code)
+{
+    const ModeleTerminal* nouveau = ModeleParCode(code);
+    if (!nouveau)
+        return;
+    const ModeleTerminal* precedent = ModeleParCode(etat_.iModelePrecedent);
+    if (precedent && (precedent->lignes > nouveau->lignes || precedent->colonnes > nouveau->colonnes)) {
+        const MsgAnswer r =
+            dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::None, "Ravlin");
+        if (r != MsgAnswer::Ok)
+            return;
+    }
+    // Back to the default zoom level, one level at a time as the zoom buttons go.
+    while (graphe.iNiveauZoom < 5 && graphe.ZoomGraphe(2.0f)) {
+    }
+    while (graphe.iNiveauZoom > 5 && graphe.ZoomGraphe(0.5f)) {
+    }
+    etat_.FixeModele(code);
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
+        etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);
+    AfficherLecteur();
+    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+    etat_.iModifie = 1;
+    if (!sFichierCourant.empty())
+        legende(true);
+    Panneaux[0]->setText(nouveau->libelle);
+    Boutons[12]->setEnabled(false);
+    if (code >= 4)
+        etat_.iFormatChoisi = 1;
+}
+
+void Generateur::mK31_Click() { changeModele(1); }
+void Generateur::mK42_Click() { changeModele(2); }
+void Generateur::mK43_Click() { changeModele(3); }
+void Generateur::mK54_Click() { changeModele(4); }
+void Generateur::mK5437_Click() { changeModele(5); }
+void Generateur::mK65_Click() { changeModele(6); }
+void Generateur::mK76_Click() { changeModele(7); }
+void Generateur::mK66_Click() { changeModele(8); }
+
+// ---- Toolbar ----
+
+void Generateur::stylo(int bouton, int32_t couleur)
+{
+    for (int i : {7, 8, 9})
+        Boutons[static_cast<size_t>(i)]->setChecked(i == bouton);
+    Toolbar1->update();
+    lCouleurCourante = couleur;
+    Lecteur().AppliquerCouleur();
+    AfficherLecteur();
+}
+
+void Generateur::Toolbar1_ButtonClick(const QString& cle)
+{
+    if (cle == "Nouveau")
+        mNouveau_Click();
+    else if (cle == "Open")
+        mOuvrir_Click();
+    else if (cle == "Save")
+        EnregistrerCourant();
+    else if (cle == "Print")
+        mImprimerEcranGraphique_Click();
+    else if (cle == "Texte")
+        stylo(7, 0);
+    else if (cle == "Saisie")
+        stylo(8, 255);
+    else if (cle == "Champs")
+        stylo(9, 0xFF0000);
+    else if (cle == "Gauche")
+        EcranPrecedent();
+    else if (cle == "Valider")
+        Actualiser();
+    else if (cle == "Droite")
+        EcranSuivant();
+    else if (cle == "Coller")
+        RestaurerPositions();
+    else if (cle == "Zoom-") {
+        if (graphe.ZoomGraphe(0.5f))
+            Rafraichissement();
+    } else if (cle == "Zoom+") {
+        if (graphe.ZoomGraphe(2.0f))
+            Rafraichissement();
+    } else if (cle == "Recherche") {
+        const auto reponse = dialogues_.inputBox(Q(etat_.Texte(258)), QString(), QString());
+        if (!reponse || reponse->isEmpty())
+            return;
+        const double v = ravlin::text::val(CP(*reponse));
+        if (v > 0 && v <= 100) {
+            const int n = static_cast<int>(ravlin::text::roundHalfEven(v));
+            // Up to 0.5 rounds to 0, which names no screen.
+            if (n >= 1)
+                AllerEcran(n);
+        }
+    } else if (cle == "Propriete")
+        mRapide_Click();
+    else if (cle == "Lecteur")
+        AfficherLecteur();
+}
+
+void Generateur::Toolbar1_MouseMove(int, int, float x, float)
+{
+    const float pixels = x / static_cast<float>(kTwipsPerPixel);
+    QString texte;
+    for (int i = 1; i <= 22; ++i) {
+        QWidget* w = Toolbar1->widgetForAction(Boutons[static_cast<size_t>(i)]);
+        if (!w)
+            continue;
+        if (static_cast<float>(w->x() + w->width()) > pixels) {
+            if (kBoutons[i].texte >= 0)
+                texte = Q(etat_.Texte(kBoutons[i].texte));
+            break;
+        }
+    }
+    Toolbar1->setToolTip(texte);
+}
+
+// ---- Terminal window and chart ----
+
+void Generateur::AfficherLecteur()
+{
+    FormLecteur& l = Lecteur();
+    if (!lecteurDejaAffiche_) {
+        lecteurDejaAffiche_ = true;
+        l.setWindowState(Qt::WindowNoState);
+        l.setVisible(true);
+        l.show();
+        l.move(0, twipsToPixels(924));
+    } else {
+        l.setWindowState(Qt::WindowNoState);
+        l.setVisible(true);
+    }
+    MetPremierPlan(l);
+}
+
+void Generateur::Actualiser()
+{
+    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
+    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+    etat_.iModifie = 1;
+    Boutons[12]->setEnabled(false);
+    Toolbar1->update();
+    if (!sFichierCourant.empty())
+        legende(true);
+}
+
+void Generateur::Rafraichissement()
+{
+    Out->update();
+}
+
+void Generateur::EffacerGraphe()
+{
+    Out->update();
+}
+
+void Generateur::EcranPrecedent()
+{
+    AllerEcran(std::max(1, iEcranCourant - 1));
+}
+
+void Generateur::EcranSuivant()
+{
+    AllerEcran(std::min(100, iEcranCourant + 1));
+}
+
+void Generateur::AllerEcran(int n)
+{
+    if (n < 1 || n > EtatGenerateur::kEcrans)
+        return;
+    const PointGraphe p = graphe.Position(n);
+    const int dx = Out->width() / 2 - p.X;
+    const int dy = Out->height() / 2 - p.Y;
+    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
+        graphe.Position(i).X += dx;
+        graphe.Position(i).Y += dy;
+    }
+    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
+    iEcranCourant = static_cast<int16_t>(n);
+    Lecteur().TransfertDonneesVersTerminal(n);
+    Rafraichissement();
+}
+
+// Box selection belongs to the chart editor; without a selection nothing moves back.
+void Generateur::RestaurerPositions()
+{
+    Rafraichissement();
+}
+
+void Generateur::VScroll1_Change()
+{
+    const int v = VScroll1->value();
+    graphe.Deplace(0, v - valeurVScroll_);
+    valeurVScroll_ = v;
+    Rafraichissement();
+}
+
+void Generateur::HScroll1_Change()
+{
+    const int v = HScroll1->value();
+    graphe.Deplace(v - valeurHScroll_, 0);
+    valeurHScroll_ = v;
+    Rafraichissement();
+}
+
+std::string Generateur::RenvoieToutTexte(int ecran, int ligne)
+{
+    return ::RenvoieToutTexte(etat_, ecran, ligne);
+}

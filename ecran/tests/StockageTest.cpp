@@ -488,6 +488,20 @@ TEST_F(Stockage, FailingEventPassEndsTheRead) {
     expectOneMessage("Erreur dans LireFichier8 host gone", MessageIcon::None);
 }
 
+TEST_F(Stockage, ScreenEmptiedByTheEventPassEndsTheRead) {
+    // The host's events run between creating screen i and filling it.
+    stockage_.setEventPass([this] {
+        if (screens_[1]) screens_[1].reset();
+    });
+    EXPECT_EQ(read(file("three.ecr", kit::buildFile(samples(3, 10), 10))), -1);
+    expectOneMessage("Erreur dans LireFichier10 Object variable or With block variable not set: screen 2 "
+                     "was emptied while the file was read",
+                     MessageIcon::None);
+    EXPECT_NE(screens_[0], nullptr);
+    EXPECT_EQ(screens_[2], nullptr);
+    EXPECT_EQ(chart_[6], -7);
+}
+
 TEST_F(Stockage, DefaultSinkWritesUtf8ToStandardError) {
     cStockage plain;
     std::vector<std::shared_ptr<cEcran>> s(1);

@@ -278,6 +278,10 @@ void litVersion(Source& source, const Disposition& d, std::int32_t nbEcrans,
         const Enregistrement r(source.octets(static_cast<std::uint64_t>(i) * d.longueur, d.longueur, attendus));
         // Hold the screen: an event pass may not take it away while it is filled.
         const std::shared_ptr<cEcran> ecran = tabEcrans[i];
+        if (!ecran) {
+            throw ErreurLecture("Object variable or With block variable not set: screen " +
+                                text::dec(static_cast<std::int64_t>(i + 1)) + " was emptied while the file was read");
+        }
         remplitEcran(*ecran, r, d);
         const auto n = static_cast<std::size_t>(d.nbGraphique);
         if (c + n > tabGraphique.size()) {

@@ -138,8 +138,19 @@ TEST(Classes, KeyPropertiesByName) {
             EXPECT_EQ(u.target(j), j == k ? 2 : 0) << cTouches::targetName(k);
         }
     }
-    EXPECT_EQ(cTouches::flagName(23), "iEsc");
-    EXPECT_EQ(cTouches::targetName(23), "iMenuSiESC");
+    // The names callers build at run time, spelled out.
+    const char* const flags[] = {"i0", "i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9", "iF1", "iF2", "iF3",
+                                 "iF4", "iF5", "iF6", "iF7", "iF8", "iF9", "iFlecheGauche", "iFlecheDroite",
+                                 "iFlecheHaut", "iFlecheBas", "iEsc", "iEntree"};
+    const char* const targets[] = {"iMenuSi0", "iMenuSi1", "iMenuSi2", "iMenuSi3", "iMenuSi4", "iMenuSi5", "iMenuSi6",
+                                   "iMenuSi7", "iMenuSi8", "iMenuSi9", "iMenuSiF1", "iMenuSiF2", "iMenuSiF3",
+                                   "iMenuSiF4", "iMenuSiF5", "iMenuSiF6", "iMenuSiF7", "iMenuSiF8", "iMenuSiF9",
+                                   "iMenuSiFlecheGauche", "iMenuSiFlecheDroite", "iMenuSiFlecheHaut",
+                                   "iMenuSiFlecheBas", "iMenuSiESC", "iMenuSiEntree"};
+    for (int k = 0; k < cTouches::kNbTouches; ++k) {
+        EXPECT_EQ(cTouches::flagName(k), flags[k]);
+        EXPECT_EQ(cTouches::targetName(k), targets[k]);
+    }
     EXPECT_THROW(t.getProperty("iMenuSi10"), UnknownPropertyError);
     EXPECT_THROW(t.setProperty("iF0", 1), UnknownPropertyError);
     EXPECT_THROW(t.setProperty("i1", 40000), OverflowError);

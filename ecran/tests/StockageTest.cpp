@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "ecran/EcrHeader.h"
@@ -327,6 +328,110 @@ TEST_F(Stockage, OutOfRangeNumbersStopTheReadAtThatScreen) {
     }
 }
 
+TEST_F(Stockage, EachMemberComesFromItsOffsetInTheRecord) {
+    // Offsets written out from the record layouts, so a mistake shared by the fixture builder
+    // and the reader still shows.
+    struct Layout {
+        int version, input, lines, lineSize, fields, flags, targets, chart;
+        int rapide, suivant, shift, point, defaut;  // within the input sub-record, -1: absent
+        int keyF1, keyEsc, keyEnter;                // within a key block
+    };
+    const Layout layouts[] = {
+        {5, 11, 87, 30, 327, 375, 425, 475, 42, -1, -1, -1, 44, 20, 46, 48},
+        {6, 15, 91, 30, 331, 379, 429, 479, 42, -1, -1, -1, 44, 20, 46, 48},
+        {7, 15, 95, 30, 335, 383, 433, 483, 42, 44, -1, -1, 48, 20, 46, 48},
+        {8, 15, 95, 30, 335, 383, 433, 483, 42, 44, -1, -1, 48, 20, 46, 48},
+        {9, 15, 99, 30, 339, 387, 437, 487, 46, 48, 42, 44, 52, 20, 46, 48},
+        {10, 23, 112, 94, 2462, 2612, 2674, 2736, 51, 53, 42, 44, 57, 26, 58, 60},
+    };
+    const std::string marker = dir_ + "/v5-marker";
+    kit::writeBytes(marker, "");
+    setenv("RAVLIN_ECR_V5_MARKER", marker.c_str(), 1);
+    using Get = std::function<std::int64_t(cEcran&)>;
+    struct Row {
+        const char* what;
+        int offset;
+        char kind;  // '2' i16, '4' i32, 'c' one character
+        std::int32_t value;
+        Get get;
+    };
+    auto in = [](cEcran& e) -> cActivationSaisie& { return *e.MonActivationSaisie(); };
+    for (const auto& l : layouts) {
+        const int i = l.input;
+        std::vector<Row> rows = {
+            {"clear", 5, '2', 1201, [](cEcran& e) { return e.iEffacement; }},
+            {"beep", 7, '4', 120002, [](cEcran& e) { return e.lBeep; }},
+            {"scanner", i + 0, '2', 1203, [&](cEcran& e) { return in(e).iLaser; }},
+            {"keyboard", i + 2, '4', 120004, [&](cEcran& e) { return in(e).lClavier; }},
+            {"bar code 1", i + 6, '4', 205, [&](cEcran& e) { return in(e).lCodesBarresPossible1; }},
+            {"bar code 6", i + 26, '4', 206, [&](cEcran& e) { return in(e).lCodesBarresPossible6; }},
+            {"input column", i + 30, '2', 1207, [&](cEcran& e) { return in(e).GetX(); }},
+            {"input row", i + 32, '2', 1208, [&](cEcran& e) { return in(e).GetY(); }},
+            {"minimum", i + 34, '2', 1209, [&](cEcran& e) { return in(e).iMinimum; }},
+            {"maximum", i + 36, '2', 1210, [&](cEcran& e) { return in(e).iMaximum; }},
+            {"secret", i + 38, '2', 1211, [&](cEcran& e) { return in(e).iSecret; }},
+            {"mass standard", i + 40, '2', 1212, [&](cEcran& e) { return in(e).iSaisieMasseStandard; }},
+            {"mass fast", i + l.rapide, '2', 1213, [&](cEcran& e) { return in(e).iSaisieMasseRapide; }},
+            {"default text", i + l.defaut, 'c', 'Q', [&](cEcran& e) { return in(e).sDefaut.at(0); }},
+            {"line 2 column", l.lines + l.lineSize, '2', 1215, [](cEcran& e) { return e.MonAffichage(2)->GetX(); }},
+            {"line 2 row", l.lines + l.lineSize + 2, '2', 1216, [](cEcran& e) { return e.MonAffichage(2)->GetY(); }},
+            {"line 2 type", l.lines + l.lineSize + 6, '4', -1217, [](cEcran& e) { return e.MonAffichage(2)->lTypeTexte; }},
+            {"line 2 font", l.lines + l.lineSize + 10, '4', 1218, [](cEcran& e) { return e.MonAffichage(2)->lFont; }},
+            {"line 2 text", l.lines + l.lineSize + 14, 'c', 'R', [](cEcran& e) { return e.MonAffichage(2)->sTexte.at(0); }},
+            {"line 4 row", l.lines + 3 * l.lineSize + 2, '2', 1220, [](cEcran& e) { return e.MonAffichage(4)->GetY(); }},
+            {"field 2 column", l.fields + 6, '2', 1221, [](cEcran& e) { return e.MonChamps(2)->GetX(); }},
+            {"field 2 row", l.fields + 8, '2', 1222, [](cEcran& e) { return e.MonChamps(2)->GetY(); }},
+            {"field 4 length", l.fields + 22, '2', 1223, [](cEcran& e) { return e.MonChamps(4)->GetLongueur(); }},
+            {"flag 0", l.flags, '2', 1224, [](cEcran& e) { return e.MesTouches()->i0; }},
+            {"flag F1", l.flags + l.keyF1, '2', 1225, [](cEcran& e) { return e.MesTouches()->iF1; }},
+            {"flag ESC", l.flags + l.keyEsc, '2', 1226, [](cEcran& e) { return e.MesTouches()->iEsc; }},
+            {"flag Enter", l.flags + l.keyEnter, '2', 1227, [](cEcran& e) { return e.MesTouches()->iEntree; }},
+            {"target 9", l.targets + 18, '2', 1228, [](cEcran& e) { return e.MesTouches()->iMenuSi9; }},
+            {"target F1", l.targets + l.keyF1, '2', 1229, [](cEcran& e) { return e.MesTouches()->iMenuSiF1; }},
+            {"target ESC", l.targets + l.keyEsc, '2', 1230, [](cEcran& e) { return e.MesTouches()->iMenuSiESC; }},
+            {"target Enter", l.targets + l.keyEnter, '2', 1231, [](cEcran& e) { return e.MesTouches()->iMenuSiEntree; }},
+        };
+        if (l.suivant >= 0) {
+            rows.push_back({"next screen", i + l.suivant, '4', 120032, [&](cEcran& e) { return in(e).lEcranSuivantSaisieInterne; }});
+        }
+        if (l.shift >= 0) {
+            rows.push_back({"shift", i + l.shift, '2', 1233, [&](cEcran& e) { return in(e).iShift; }});
+            rows.push_back({"point", i + l.point, '2', 1234, [&](cEcran& e) { return in(e).iPoint; }});
+        }
+        if (l.version == 10) {
+            rows.push_back({"model", 15, '2', 1235, [](cEcran& e) { return e.iTypelecteur; }});
+            rows.push_back({"screen font", 17, '2', 1236, [](cEcran& e) { return e.lFont; }});
+            rows.push_back({"line count", 19, '2', 1237, [](cEcran& e) { return e.iNbLigne; }});
+            rows.push_back({"column count", 21, '2', 1238, [](cEcran& e) { return e.iNbColonne; }});
+            rows.push_back({"input text type", i + 46, '2', 1239, [&](cEcran& e) { return in(e).lTypeTexte; }});
+            rows.push_back({"input font", i + 48, '2', 1240, [&](cEcran& e) { return in(e).lFont; }});
+            rows.push_back({"fill character", i + 50, 'c', 'S', [&](cEcran& e) { return in(e).sDefautChar.at(0); }});
+            rows.push_back({"line 25 text", 112 + 24 * 94 + 14, 'c', 'T', [](cEcran& e) { return e.MonAffichage(25)->sTexte.at(0); }});
+            rows.push_back({"field 25 length", 2462 + 24 * 6 + 4, '2', 1243, [](cEcran& e) { return e.MonChamps(25)->GetLongueur(); }});
+        }
+        std::string bytes = kit::buildFile(samples(2, l.version), l.version);
+        const std::size_t base = kit::recordLength(l.version);  // record 2
+        for (const auto& r : rows) {
+            const std::size_t at = base + static_cast<std::size_t>(r.offset);
+            if (r.kind == '2') kit::putI16(bytes, at, static_cast<std::int16_t>(r.value));
+            if (r.kind == '4') kit::putI32(bytes, at, r.value);
+            if (r.kind == 'c') bytes.at(at) = static_cast<char>(r.value);
+        }
+        const int per = kit::chartValuesPerScreen(l.version);
+        for (int v = 0; v < per; ++v) kit::putI32(bytes, base + static_cast<std::size_t>(l.chart + 4 * v), 130000 + v);
+        messages_.clear();
+        ASSERT_EQ(read(file("offsets.ecr", bytes)), cStockage::kLu) << l.version;
+        EXPECT_TRUE(messages_.empty());
+        for (const auto& r : rows) {
+            EXPECT_EQ(r.get(*screens_[1]), r.value) << "version " << l.version << ": " << r.what;
+        }
+        for (int v = 0; v < per; ++v) {
+            EXPECT_EQ(chart_[static_cast<std::size_t>(per + v)], 130000 + v) << "version " << l.version << " chart " << v;
+        }
+        EXPECT_EQ(chart_[static_cast<std::size_t>(2 * per)], -7);
+    }
+}
+
 TEST_F(Stockage, BarCodesBelow32ReadAs32) {
     auto records = samples(1, 10);
     records[0].input.barCodes = {0, 5, 31, 32, 255, 128};
@@ -486,6 +591,20 @@ TEST_F(Stockage, FailingEventPassEndsTheRead) {
     stockage_.setEventPass([] { throw std::runtime_error("host gone"); });
     EXPECT_EQ(read(file("two.ecr", kit::buildFile(samples(2, 8), 8))), -1);
     expectOneMessage("Erreur dans LireFichier8 host gone", MessageIcon::None);
+}
+
+TEST_F(Stockage, ScreenEmptiedByTheEventPassEndsTheRead) {
+    // The host's events run between creating screen i and filling it.
+    stockage_.setEventPass([this] {
+        if (screens_[1]) screens_[1].reset();
+    });
+    EXPECT_EQ(read(file("three.ecr", kit::buildFile(samples(3, 10), 10))), -1);
+    expectOneMessage("Erreur dans LireFichier10 Object variable or With block variable not set: screen 2 "
+                     "was emptied while the file was read",
+                     MessageIcon::None);
+    EXPECT_NE(screens_[0], nullptr);
+    EXPECT_EQ(screens_[2], nullptr);
+    EXPECT_EQ(chart_[6], -7);
 }
 
 TEST_F(Stockage, DefaultSinkWritesUtf8ToStandardError) {

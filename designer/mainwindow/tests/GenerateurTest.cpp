@@ -22,6 +22,7 @@
 #include "ecran/cEcran.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Twips.h"
 
 using namespace ravlin::platform;
 
@@ -193,6 +194,8 @@ TEST_F(Banc, SaveAsWithTheFormatChoiceThenBackupAndRecentFiles)
     EXPECT_EQ(g->windowTitle(), "E3 " + qs(a));
     EXPECT_EQ(g->AnciensFichiers[0], a);
     EXPECT_EQ(reglages.getSetting("Generator", "Sauvegarde Ancien Noms", "Fichier1"), a);
+    EXPECT_EQ(g->mAncienFichier[0]->text(), qs(a));
+    EXPECT_FALSE(g->mAncienFichier[0]->isVisible());  // empty at load: stays hidden
     EXPECT_TRUE(g->Boutons[12]->isEnabled());
 
     // The second save keeps the first file as the previous-file copy.
@@ -241,6 +244,7 @@ TEST_F(Banc, SaveQuestionBranches)
     EXPECT_EQ(dialogues.lastQuestion().text, "E290");
     EXPECT_EQ(dialogues.lastQuestion().title, "Ravlin");
     EXPECT_EQ(dialogues.lastQuestion().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
     EXPECT_EQ(etat.iModifie, 0);
     EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "");
 
@@ -395,6 +399,8 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     dialogues.answerFile(qs(Doc("six.ecr")));
     g->mOuvrir_Click();
     EXPECT_EQ(dialogues.questions()[0].kind, DialogKind::OpenFile);
+    EXPECT_TRUE(dialogues.questions()[0].file.filter.isEmpty());  // every file listed
+    EXPECT_EQ(dialogues.questions()[0].file.initialDir, qs(programme.chemin().string()));
     EXPECT_EQ(etat.iModele, 6);
     EXPECT_EQ(etat.iNbLignesModele, 20);
     EXPECT_EQ(etat.Ecran(100).iTypelecteur, 6);
@@ -466,6 +472,52 @@ TEST_F(Banc, VersionNineFileReopenedThroughOpen)
     EXPECT_TRUE(g->EnregistrerDocument(false, false));
     EXPECT_EQ(etat.iFormatChoisi, 1);
     EXPECT_EQ(std::filesystem::file_size(Doc("neuf.ecr")), 51100u);
+}
+
+TEST_F(Banc, OldVersionsNeedTheMarkerFile)
+{
+    Demarre();
+    EnregistreSous(Doc("actuel.ecr"));
+    Modifie();
+    const auto marqueur = Doc("marqueur");
+    ::setenv("RAVLIN_ECR_V5_MARKER", marqueur.c_str(), 1);
+    enum Marqueur { Aucun, Fichier, Dossier };
+    struct Cas { int version; size_t longueur; Marqueur marqueur; bool ouvert; };
+    const Cas cas[] = {
+        {6, 487, Aucun, true},    {5, 483, Aucun, false}, {5, 483, Fichier, true},
+        {5, 483, Dossier, false}, {4, 0, Fichier, false},
+    };
+    for (const auto& c : cas) {
+        std::filesystem::remove_all(marqueur);
+        if (c.marqueur == Fichier)
+            std::ofstream(marqueur) << "";
+        else if (c.marqueur == Dossier)
+            std::filesystem::create_directory(marqueur);
+        const auto nom = Doc("v" + std::to_string(c.version) + ".ecr");
+        std::string o(std::max<size_t>(c.longueur, 5), '\0');
+        o[0] = '@';
+        o[1] = static_cast<char>(c.version);
+        o[3] = 1;
+        std::ofstream(nom, std::ios::binary) << o;
+        dialogues.clear();
+        if (!c.ouvert)
+            dialogues.answer(MsgAnswer::Ok);
+        EXPECT_EQ(g->OuvrirDocument(nom), c.ouvert) << c.version << " " << c.marqueur;
+        if (c.ouvert) {
+            EXPECT_EQ(g->sFichierCourant, nom);
+            EXPECT_EQ(etat.iModifie, 0);
+            EXPECT_EQ(dialogues.questionCount(), 0u);
+            g->sFichierCourant = Doc("actuel.ecr");
+            Modifie();
+        } else {
+            EXPECT_EQ(dialogues.lastQuestion().text, "E5");
+            EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
+            EXPECT_EQ(g->sFichierCourant, Doc("actuel.ecr"));
+            EXPECT_EQ(etat.iModifie, 1);
+            EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "modifie");
+        }
+    }
+    ::unsetenv("RAVLIN_ECR_V5_MARKER");
 }
 
 TEST_F(Banc, CommandLinePathOpenedAtStart)
@@ -638,6 +690,19 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
     EXPECT_TRUE(g->Boutons[12]->isEnabled());
     g->Toolbar1_ButtonClick("Lecteur");
     EXPECT_TRUE(g->Lecteur().isVisible());
+}
+
+TEST_F(Banc, TerminalWindowPlacedOnceThenRestoredInPlace)
+{
+    Demarre();  // the model command of Load brings it up the first time
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(0, twipsToPixels(924)));
+    EXPECT_TRUE(g->Lecteur().windowFlags() & Qt::WindowStaysOnTopHint);
+    g->Lecteur().move(100, 200);
+    g->Lecteur().showMinimized();
+    g->Toolbar1_ButtonClick("Lecteur");
+    EXPECT_FALSE(g->Lecteur().isMinimized());
+    EXPECT_TRUE(g->Lecteur().isVisible());
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(100, 200));
 }
 
 TEST_F(Banc, TerminalWindowFollowsMinimizeAndMaximize)

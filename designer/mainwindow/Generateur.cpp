@@ -829,8 +829,13 @@ bool Generateur::EnregistrerDocument(bool bSousNom, bool bAutoSave)
     const NomsSauvegarde noms = NomsSauvegardePour(chemin);
     etat_.bEcritureEnCours = true;
     EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
-    if (bAutoSave)
-        return ecritFichier(noms.autoSave, version9, true);
+    if (bAutoSave) {
+        if (!ecritFichier(noms.autoSave, version9, true))
+            return false;
+        RecentApresEnregistrement(AnciensFichiers, sFichierCourant);
+        metAJourRecents();
+        return true;
+    }
 
     std::error_code ec;
     // A document itself named <stem>.bak would be its own previous-file copy.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -234,6 +236,31 @@ TEST_F(Banc, CancelledFormatChoiceLeavesTheFormat)
     EXPECT_EQ(std::filesystem::file_size(Doc("v9.ecr")), 51100u);
 }
 
+TEST_F(Banc, FormatChoiceShowsTheHeldFormat)
+{
+    struct Cas { int16_t avant; bool option1; int bouton; int16_t apres; int16_t choisi; };
+    const Cas cas[] = {
+        {1, false, 1, 1, 1}, {0, true, 1, 0, 1}, {-1, false, 1, 1, 1},
+        {0, true, 2, -1, 0}, {1, false, 0, 1, 0},  // 0: closed without a button
+    };
+    for (const auto& c : cas) {
+        etat.iFormatSauvegarde = c.avant;
+        etat.iFormatChoisi = 0;
+        FormAntenne f(etat);
+        EXPECT_EQ(f.windowTitle(), "Ravlin");
+        EXPECT_EQ(f.Frame1->title(), "E266");
+        EXPECT_EQ(f.Command2->text(), "E325");
+        EXPECT_EQ(f.Option1->isChecked(), c.option1) << c.avant;
+        EXPECT_NE(f.Option2->isChecked(), c.option1);
+        if (c.bouton == 1)
+            f.Command1_Click();
+        else if (c.bouton == 2)
+            f.Command2_Click();
+        EXPECT_EQ(etat.iFormatSauvegarde, c.apres);
+        EXPECT_EQ(etat.iFormatChoisi, c.choisi);
+    }
+}
+
 TEST_F(Banc, SaveQuestionBranches)
 {
     Demarre();
@@ -369,6 +396,7 @@ TEST_F(Banc, AutosaveEveryFifthTickWritesOnlyTheCopy)
     std::filesystem::remove(Doc("Auto(AutoSave).bak"));
     Modifie();
     const QString titre = g->windowTitle();
+    g->AnciensFichiers = {Doc("z.ecr"), Doc("Auto.ecr"), "", ""};
     for (int i = 0; i < 4; ++i)
         g->Timer1_Timer();
     EXPECT_FALSE(std::filesystem::exists(Doc("Auto(AutoSave).bak")));
@@ -379,6 +407,9 @@ TEST_F(Banc, AutosaveEveryFifthTickWritesOnlyTheCopy)
     EXPECT_EQ(g->windowTitle(), titre);
     EXPECT_EQ(etat.iFormatSauvegarde, 0);
     EXPECT_FALSE(std::filesystem::exists(Doc("Auto.bak")));
+    // The autosaved document goes first among the recent files.
+    EXPECT_EQ(g->AnciensFichiers, (ListeRecents{Doc("Auto.ecr"), Doc("z.ecr"), "", ""}));
+    EXPECT_EQ(reglages.getSetting("Generator", "Sauvegarde Ancien Noms", "Fichier2"), Doc("z.ecr"));
 }
 
 TEST_F(Banc, OpenTakesOverOnlyAReadableFile)

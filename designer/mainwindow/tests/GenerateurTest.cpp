@@ -508,7 +508,9 @@ TEST_F(Banc, VersionNineFileReopenedThroughOpen)
 TEST_F(Banc, OldVersionsNeedTheMarkerFile)
 {
     Demarre();
-    EnregistreSous(Doc("actuel.ecr"));
+    g->mK65_Click();  // a 20-line model before: the old files bring model 3 and its box extents
+    dialogues.answerFile(qs(Doc("actuel.ecr")));
+    ASSERT_TRUE(g->EnregistrerDocument(true, false));
     Modifie();
     const auto marqueur = Doc("marqueur");
     ::setenv("RAVLIN_ECR_V5_MARKER", marqueur.c_str(), 1);
@@ -538,6 +540,8 @@ TEST_F(Banc, OldVersionsNeedTheMarkerFile)
             EXPECT_EQ(g->sFichierCourant, nom);
             EXPECT_EQ(etat.iModifie, 0);
             EXPECT_EQ(dialogues.questionCount(), 0u);
+            EXPECT_EQ(etat.iModele, 3);
+            EXPECT_EQ(g->graphe.EtendueBoite, (std::array<int32_t, 4>{50, 50, 25, 20}));
             g->sFichierCourant = Doc("actuel.ecr");
             Modifie();
         } else {

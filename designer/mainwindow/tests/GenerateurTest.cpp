@@ -417,6 +417,7 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     Demarre();
     // A version-10 file with a screen of model 6 and one text.
     etat.Ecran(5).MonAffichage(2)->sTexte = "cinq";
+    etat.Ecran(5).MonActivationSaisie()->iSaisieMasseStandard = 2;
     EnregistreSous(Doc("six.ecr"));
     {
         std::string o = LitOctets(Doc("six.ecr"));
@@ -436,6 +437,7 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     EXPECT_EQ(etat.iNbLignesModele, 20);
     EXPECT_EQ(etat.Ecran(100).iTypelecteur, 6);
     EXPECT_EQ(etat.Ecran(5).MonAffichage(2)->sTexte, "cinq");
+    EXPECT_EQ(etat.Ecran(5).MonActivationSaisie()->iSaisieMasseStandard, 0);
     EXPECT_EQ(etat.Ecran(7).MonAffichage(1)->sTexte, "");  // every screen was reset
     EXPECT_EQ(g->iEcranCourant, 37);
     EXPECT_EQ(etat.iFormatChoisi, 1);

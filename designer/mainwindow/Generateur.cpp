@@ -648,9 +648,9 @@ bool Generateur::OuvrirDocument(const std::string& sNom)
         return false;
     std::string chemin = sNom;
     if (chemin.empty()) {
+        // The Open dialog lists every file: no file-type list.
         FileDialogOptions o;
         o.defaultExtension = "*.ecr";
-        o.filter = Q(etat_.Texte(256)) + "|*.ecr";
         o.initialDir = QU(etat_.DossierProgramme.string());
         const auto choix = dialogues_.openFile(o);
         if (!choix)
@@ -665,7 +665,8 @@ bool Generateur::OuvrirDocument(const std::string& sNom)
     int32_t version = 0, nombre = 0;
     if (VerifierFichierEcr(chemin, version, nombre) != 1)
         return false;
-    if (version < 6 && !std::filesystem::exists(ravlin::ecran::version5MarkerPath(), ec)) {
+    // The same test as the reader's: only an ordinary file counts as the marker.
+    if (version < 6 && !std::filesystem::is_regular_file(ravlin::ecran::version5MarkerPath(), ec)) {
         dialogues_.messageBox(Q(etat_.Texte(5)), MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
         return false;
     }
@@ -690,6 +691,10 @@ bool Generateur::OuvrirDocument(const std::string& sNom)
             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         resultat = lecteur.LireFichier(chemin, lus, donnees);
     }
+    // A version-4 file holds nothing the reader can take: taking it over would let the next
+    // save replace it with an empty document, so it is refused like any older file.
+    if (resultat == cStockage::kVersion4)
+        dialogues_.messageBox(Q(etat_.Texte(5)), MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
     if (resultat != cStockage::kLu) {
         Out->show();
         return false;
@@ -824,8 +829,13 @@ bool Generateur::EnregistrerDocument(bool bSousNom, bool bAutoSave)
     const NomsSauvegarde noms = NomsSauvegardePour(chemin);
     etat_.bEcritureEnCours = true;
     EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
-    if (bAutoSave)
-        return ecritFichier(noms.autoSave, version9, true);
+    if (bAutoSave) {
+        if (!ecritFichier(noms.autoSave, version9, true))
+            return false;
+        RecentApresEnregistrement(AnciensFichiers, sFichierCourant);
+        metAJourRecents();
+        return true;
+    }
 
     std::error_code ec;
     // A document itself named <stem>.bak would be its own previous-file copy.

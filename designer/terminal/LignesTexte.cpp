@@ -35,7 +35,8 @@ std::string RenvoieToutTexte(EtatGenerateur& etat, int ecran, int ligne)
         pose(tampon, decale(champ->GetX(), std::string(static_cast<size_t>(longueur), '#')));
     }
     const auto& saisie = e.MonActivationSaisie();
-    if (saisie->GetY() == ligne - 1) {
+    // Widened: any line number is allowed, the lowest included.
+    if (static_cast<long long>(saisie->GetY()) == static_cast<long long>(ligne) - 1) {
         const int longueur = std::clamp<int>(saisie->iMaximum, 0, static_cast<int>(kLargeur));
         pose(tampon, decale(saisie->GetX(), std::string(static_cast<size_t>(longueur), '-')));
     }

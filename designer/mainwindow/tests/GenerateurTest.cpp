@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include "ecran/cEcran.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Twips.h"
 
 using namespace ravlin::platform;
 
@@ -193,6 +196,8 @@ TEST_F(Banc, SaveAsWithTheFormatChoiceThenBackupAndRecentFiles)
     EXPECT_EQ(g->windowTitle(), "E3 " + qs(a));
     EXPECT_EQ(g->AnciensFichiers[0], a);
     EXPECT_EQ(reglages.getSetting("Generator", "Sauvegarde Ancien Noms", "Fichier1"), a);
+    EXPECT_EQ(g->mAncienFichier[0]->text(), qs(a));
+    EXPECT_FALSE(g->mAncienFichier[0]->isVisible());  // empty at load: stays hidden
     EXPECT_TRUE(g->Boutons[12]->isEnabled());
 
     // The second save keeps the first file as the previous-file copy.
@@ -231,6 +236,31 @@ TEST_F(Banc, CancelledFormatChoiceLeavesTheFormat)
     EXPECT_EQ(std::filesystem::file_size(Doc("v9.ecr")), 51100u);
 }
 
+TEST_F(Banc, FormatChoiceShowsTheHeldFormat)
+{
+    struct Cas { int16_t avant; bool option1; int bouton; int16_t apres; int16_t choisi; };
+    const Cas cas[] = {
+        {1, false, 1, 1, 1}, {0, true, 1, 0, 1}, {-1, false, 1, 1, 1},
+        {0, true, 2, -1, 0}, {1, false, 0, 1, 0},  // 0: closed without a button
+    };
+    for (const auto& c : cas) {
+        etat.iFormatSauvegarde = c.avant;
+        etat.iFormatChoisi = 0;
+        FormAntenne f(etat);
+        EXPECT_EQ(f.windowTitle(), "Ravlin");
+        EXPECT_EQ(f.Frame1->title(), "E266");
+        EXPECT_EQ(f.Command2->text(), "E325");
+        EXPECT_EQ(f.Option1->isChecked(), c.option1) << c.avant;
+        EXPECT_NE(f.Option2->isChecked(), c.option1);
+        if (c.bouton == 1)
+            f.Command1_Click();
+        else if (c.bouton == 2)
+            f.Command2_Click();
+        EXPECT_EQ(etat.iFormatSauvegarde, c.apres);
+        EXPECT_EQ(etat.iFormatChoisi, c.choisi);
+    }
+}
+
 TEST_F(Banc, SaveQuestionBranches)
 {
     Demarre();
@@ -241,6 +271,7 @@ TEST_F(Banc, SaveQuestionBranches)
     EXPECT_EQ(dialogues.lastQuestion().text, "E290");
     EXPECT_EQ(dialogues.lastQuestion().title, "Ravlin");
     EXPECT_EQ(dialogues.lastQuestion().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
     EXPECT_EQ(etat.iModifie, 0);
     EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "");
 
@@ -365,6 +396,7 @@ TEST_F(Banc, AutosaveEveryFifthTickWritesOnlyTheCopy)
     std::filesystem::remove(Doc("Auto(AutoSave).bak"));
     Modifie();
     const QString titre = g->windowTitle();
+    g->AnciensFichiers = {Doc("z.ecr"), Doc("Auto.ecr"), "", ""};
     for (int i = 0; i < 4; ++i)
         g->Timer1_Timer();
     EXPECT_FALSE(std::filesystem::exists(Doc("Auto(AutoSave).bak")));
@@ -375,6 +407,9 @@ TEST_F(Banc, AutosaveEveryFifthTickWritesOnlyTheCopy)
     EXPECT_EQ(g->windowTitle(), titre);
     EXPECT_EQ(etat.iFormatSauvegarde, 0);
     EXPECT_FALSE(std::filesystem::exists(Doc("Auto.bak")));
+    // The autosaved document goes first among the recent files.
+    EXPECT_EQ(g->AnciensFichiers, (ListeRecents{Doc("Auto.ecr"), Doc("z.ecr"), "", ""}));
+    EXPECT_EQ(reglages.getSetting("Generator", "Sauvegarde Ancien Noms", "Fichier2"), Doc("z.ecr"));
 }
 
 TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
@@ -382,6 +417,7 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     Demarre();
     // A version-10 file with a screen of model 6 and one text.
     etat.Ecran(5).MonAffichage(2)->sTexte = "cinq";
+    etat.Ecran(5).MonActivationSaisie()->iSaisieMasseStandard = 2;
     EnregistreSous(Doc("six.ecr"));
     {
         std::string o = LitOctets(Doc("six.ecr"));
@@ -395,10 +431,13 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     dialogues.answerFile(qs(Doc("six.ecr")));
     g->mOuvrir_Click();
     EXPECT_EQ(dialogues.questions()[0].kind, DialogKind::OpenFile);
+    EXPECT_TRUE(dialogues.questions()[0].file.filter.isEmpty());  // every file listed
+    EXPECT_EQ(dialogues.questions()[0].file.initialDir, qs(programme.chemin().string()));
     EXPECT_EQ(etat.iModele, 6);
     EXPECT_EQ(etat.iNbLignesModele, 20);
     EXPECT_EQ(etat.Ecran(100).iTypelecteur, 6);
     EXPECT_EQ(etat.Ecran(5).MonAffichage(2)->sTexte, "cinq");
+    EXPECT_EQ(etat.Ecran(5).MonActivationSaisie()->iSaisieMasseStandard, 0);
     EXPECT_EQ(etat.Ecran(7).MonAffichage(1)->sTexte, "");  // every screen was reset
     EXPECT_EQ(g->iEcranCourant, 37);
     EXPECT_EQ(etat.iFormatChoisi, 1);
@@ -466,6 +505,56 @@ TEST_F(Banc, VersionNineFileReopenedThroughOpen)
     EXPECT_TRUE(g->EnregistrerDocument(false, false));
     EXPECT_EQ(etat.iFormatChoisi, 1);
     EXPECT_EQ(std::filesystem::file_size(Doc("neuf.ecr")), 51100u);
+}
+
+TEST_F(Banc, OldVersionsNeedTheMarkerFile)
+{
+    Demarre();
+    g->mK65_Click();  // a 20-line model before: the old files bring model 3 and its box extents
+    dialogues.answerFile(qs(Doc("actuel.ecr")));
+    ASSERT_TRUE(g->EnregistrerDocument(true, false));
+    Modifie();
+    const auto marqueur = Doc("marqueur");
+    ::setenv("RAVLIN_ECR_V5_MARKER", marqueur.c_str(), 1);
+    enum Marqueur { Aucun, Fichier, Dossier };
+    struct Cas { int version; size_t longueur; Marqueur marqueur; bool ouvert; };
+    const Cas cas[] = {
+        {6, 487, Aucun, true},    {5, 483, Aucun, false}, {5, 483, Fichier, true},
+        {5, 483, Dossier, false}, {4, 0, Fichier, false},
+    };
+    for (const auto& c : cas) {
+        std::filesystem::remove_all(marqueur);
+        if (c.marqueur == Fichier)
+            std::ofstream(marqueur) << "";
+        else if (c.marqueur == Dossier)
+            std::filesystem::create_directory(marqueur);
+        const auto nom = Doc("v" + std::to_string(c.version) + ".ecr");
+        std::string o(std::max<size_t>(c.longueur, 5), '\0');
+        o[0] = '@';
+        o[1] = static_cast<char>(c.version);
+        o[3] = 1;
+        std::ofstream(nom, std::ios::binary) << o;
+        dialogues.clear();
+        if (!c.ouvert)
+            dialogues.answer(MsgAnswer::Ok);
+        EXPECT_EQ(g->OuvrirDocument(nom), c.ouvert) << c.version << " " << c.marqueur;
+        if (c.ouvert) {
+            EXPECT_EQ(g->sFichierCourant, nom);
+            EXPECT_EQ(etat.iModifie, 0);
+            EXPECT_EQ(dialogues.questionCount(), 0u);
+            EXPECT_EQ(etat.iModele, 3);
+            EXPECT_EQ(g->graphe.EtendueBoite, (std::array<int32_t, 4>{50, 50, 25, 20}));
+            g->sFichierCourant = Doc("actuel.ecr");
+            Modifie();
+        } else {
+            EXPECT_EQ(dialogues.lastQuestion().text, "E5");
+            EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
+            EXPECT_EQ(g->sFichierCourant, Doc("actuel.ecr"));
+            EXPECT_EQ(etat.iModifie, 1);
+            EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "modifie");
+        }
+    }
+    ::unsetenv("RAVLIN_ECR_V5_MARKER");
 }
 
 TEST_F(Banc, CommandLinePathOpenedAtStart)
@@ -638,6 +727,19 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
     EXPECT_TRUE(g->Boutons[12]->isEnabled());
     g->Toolbar1_ButtonClick("Lecteur");
     EXPECT_TRUE(g->Lecteur().isVisible());
+}
+
+TEST_F(Banc, TerminalWindowPlacedOnceThenRestoredInPlace)
+{
+    Demarre();  // the model command of Load brings it up the first time
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(0, twipsToPixels(924)));
+    EXPECT_TRUE(g->Lecteur().windowFlags() & Qt::WindowStaysOnTopHint);
+    g->Lecteur().move(100, 200);
+    g->Lecteur().showMinimized();
+    g->Toolbar1_ButtonClick("Lecteur");
+    EXPECT_FALSE(g->Lecteur().isMinimized());
+    EXPECT_TRUE(g->Lecteur().isVisible());
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(100, 200));
 }
 
 TEST_F(Banc, TerminalWindowFollowsMinimizeAndMaximize)

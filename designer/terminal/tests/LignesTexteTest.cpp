@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EtatGenerateur.h"
 #include "LignesTexte.h"
 #include "ecran/cEcran.h"
@@ -69,6 +71,8 @@ TEST_F(LignesTexte, InputZoneOverFieldAndOutsideLines)
     s.SetY(-1);
     EXPECT_EQ(RenvoieToutTexte(etat, 4, 0), "  ---" + std::string(19, ' '));
     EXPECT_EQ(RenvoieToutTexte(etat, 4, 26), std::string(24, ' '));
+    EXPECT_EQ(RenvoieToutTexte(etat, 4, std::numeric_limits<int>::min()), std::string(24, ' '));
+    EXPECT_EQ(RenvoieToutTexte(etat, 4, std::numeric_limits<int>::max()), std::string(24, ' '));
     s.iMaximum = 0;
     EXPECT_EQ(RenvoieToutTexte(etat, 4, 0), std::string(24, ' '));
 }

@@ -62,7 +62,12 @@ TEST_F(Demarrage, ClickAndKeyPressLeaveTheSplash)
 {
     intro->Form_Load();
     intro->show();
-    QTest::mouseClick(intro->Frame1, Qt::LeftButton);
+    // The labels and the picture are not the frame's background.
+    for (QWidget* w : std::initializer_list<QWidget*>{intro->lblVersion, intro->lblCompanyProduct, intro->Image1})
+        QTest::mouseClick(w, Qt::LeftButton);
+    EXPECT_EQ(principales, 0);
+    EXPECT_TRUE(intro->Timer1->isActive());
+    QTest::mouseClick(intro->Frame1, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(principales, 1);
 
     Intro autre(etat, dialogues, reglages, [this] { ++principales; });

@@ -69,6 +69,7 @@ Intro::Intro(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages,
     lblVersion = new QLabel("Version", Frame1);
     lblAvertissement = new QLabel(Frame1);
     lblAvertissement->setWordWrap(true);
+    lblAvertissement->setMinimumWidth(360);
     QFont arial("Arial");
     for (QLabel* l : {lblCompanyProduct, lblVersion, lblAvertissement}) {
         l->setFont(arial);

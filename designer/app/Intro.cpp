@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -116,8 +117,12 @@ void Intro::LitFichierLangue()
         return;
     }
     const auto chemin = etat_.DossierProgramme / nom;
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) {
+    std::error_code erreur;
+    // A folder of that name is no language file.
+    std::ifstream fichier;
+    if (std::filesystem::is_regular_file(chemin, erreur))
+        fichier.open(chemin, std::ios::binary);
+    if (!fichier.is_open()) {
         dialogues_.messageBox("The file " + QU(chemin.string()) + " could not be found", MsgButtons::Ok,
                               MsgIcon::Information, kTitreProgramme);
         return;

@@ -96,4 +96,12 @@ TEST_F(Demarrage, UnknownLanguageAndMissingFile)
     EXPECT_EQ(dialogues.lastQuestion().text,
               "The file " + QString::fromStdString((programme.chemin() / "English.tra").string()) + " could not be found");
     EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
+
+    // A folder in the file's place is no file either.
+    std::filesystem::create_directory(programme.chemin() / "English.tra");
+    Intro dossier(etat, dialogues, reglages, {});
+    dialogues.answer(MsgAnswer::Ok);
+    dossier.Form_Load();
+    EXPECT_EQ(dialogues.questionCount(), 3u);
+    EXPECT_TRUE(dialogues.lastQuestion().text.endsWith("English.tra could not be found"));
 }

@@ -42,5 +42,5 @@ void EtatGenerateur::FixeModele(int code)
 
 std::string& EtatGenerateur::LigneAffichee(int ligne, int ecran)
 {
-    return lignesAffichees_.at(static_cast<size_t>(ligne)).at(static_cast<size_t>(ecran));
+    return LignesAffichees.at(static_cast<size_t>(ligne)).at(static_cast<size_t>(ecran));
 }

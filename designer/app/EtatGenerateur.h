@@ -49,7 +49,10 @@ public:
     int16_t iModifie = 0;
     int16_t iFermeture = 0;
 
-    // Composed text of display line l (1 to 20) of screen e (1 to 100), cached for the chart.
+    // Composed text of each display line 1 to 20 (first index) of each screen 1 to 100,
+    // cached for the chart's boxes; index 0 unused on both sides.
+    std::array<std::array<std::string, kEcrans + 1>, kLignesAffichees + 1> LignesAffichees{};
+    // Line l (1 to 20) of screen e (1 to 100), checked.
     std::string& LigneAffichee(int ligne, int ecran);
 
     uint32_t CouleurFondGraphe = 0xF0E6E6;  // RGB(230, 230, 240) as 0x00BBGGRR
@@ -63,5 +66,4 @@ public:
 
 private:
     std::array<std::shared_ptr<cEcran>, kEcrans + 1> ecrans_{};
-    std::array<std::array<std::string, kEcrans + 1>, kLignesAffichees + 1> lignesAffichees_{};
 };

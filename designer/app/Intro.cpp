@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +70,7 @@ Intro::Intro(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages,
     lblVersion = new QLabel("Version", Frame1);
     lblAvertissement = new QLabel(Frame1);
     lblAvertissement->setWordWrap(true);
+    lblAvertissement->setMinimumWidth(360);
     QFont arial("Arial");
     for (QLabel* l : {lblCompanyProduct, lblVersion, lblAvertissement}) {
         l->setFont(arial);
@@ -77,11 +80,13 @@ Intro::Intro(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages,
     QFont grand("Arial", 18, QFont::Bold);
     lblCompanyProduct->setFont(grand);
     Image1->installEventFilter(this);
-    disposition->addWidget(Image1);
-    disposition->addWidget(lblCompanyProduct);
-    disposition->addWidget(lblVersion);
-    disposition->addWidget(lblAvertissement);
+    // Each control keeps its own size, so the white around it is the frame's background.
+    for (QLabel* l : {Image1, lblCompanyProduct, lblVersion, lblAvertissement})
+        disposition->addWidget(l, 0, Qt::AlignCenter);
     resize(420, 300);
+    // The splash comes up in the middle of the screen, where the user looks at start.
+    if (const QScreen* ecran = screen())
+        move(ecran->availableGeometry().center() - rect().center());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(2100);
@@ -112,8 +117,12 @@ void Intro::LitFichierLangue()
         return;
     }
     const auto chemin = etat_.DossierProgramme / nom;
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) {
+    std::error_code erreur;
+    // A folder of that name is no language file.
+    std::ifstream fichier;
+    if (std::filesystem::is_regular_file(chemin, erreur))
+        fichier.open(chemin, std::ios::binary);
+    if (!fichier.is_open()) {
         dialogues_.messageBox("The file " + QU(chemin.string()) + " could not be found", MsgButtons::Ok,
                               MsgIcon::Information, kTitreProgramme);
         return;
@@ -148,12 +157,17 @@ void Intro::keyPressEvent(QKeyEvent* event)
 
 bool Intro::eventFilter(QObject* objet, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* souris = static_cast<QMouseEvent*>(event);
-        if (souris->button() == Qt::LeftButton) {
-            Frame1_Click();
-            return true;
-        }
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(objet, event);
+    // Only the frame's own background leaves; a click on a label or on the picture stays
+    // there instead of reaching the frame.
+    if (objet != Frame1)
+        return true;
+    if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Frame1_Click();
+        return true;
     }
     return QWidget::eventFilter(objet, event);
 }

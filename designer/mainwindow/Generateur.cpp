@@ -116,6 +116,8 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     centre_->installEventFilter(this);
+    VScroll1->installEventFilter(this);
+    HScroll1->installEventFilter(this);
 
     creeMenus();
     creeBarreOutils();
@@ -500,6 +502,10 @@ void Generateur::changeEvent(QEvent* event)
 
 bool Generateur::eventFilter(QObject* objet, QEvent* event)
 {
+    // The wheel moves the chart only through the wheel hook, never the scroll bar under the
+    // pointer: with the hook left out the wheel does nothing.
+    if ((objet == VScroll1 || objet == HScroll1) && event->type() == QEvent::Wheel)
+        return true;
     if (objet == centre_ && event->type() == QEvent::Resize)
         disposition(centre_->width(), centre_->height());
     if (objet == Toolbar1 && event->type() == QEvent::MouseMove) {

@@ -62,7 +62,12 @@ TEST_F(Demarrage, ClickAndKeyPressLeaveTheSplash)
 {
     intro->Form_Load();
     intro->show();
-    QTest::mouseClick(intro->Frame1, Qt::LeftButton);
+    // The labels and the picture are not the frame's background.
+    for (QWidget* w : std::initializer_list<QWidget*>{intro->lblVersion, intro->lblCompanyProduct, intro->Image1})
+        QTest::mouseClick(w, Qt::LeftButton);
+    EXPECT_EQ(principales, 0);
+    EXPECT_TRUE(intro->Timer1->isActive());
+    QTest::mouseClick(intro->Frame1, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(principales, 1);
 
     Intro autre(etat, dialogues, reglages, [this] { ++principales; });
@@ -91,4 +96,12 @@ TEST_F(Demarrage, UnknownLanguageAndMissingFile)
     EXPECT_EQ(dialogues.lastQuestion().text,
               "The file " + QString::fromStdString((programme.chemin() / "English.tra").string()) + " could not be found");
     EXPECT_EQ(dialogues.lastQuestion().icon, MsgIcon::Information);
+
+    // A folder in the file's place is no file either.
+    std::filesystem::create_directory(programme.chemin() / "English.tra");
+    Intro dossier(etat, dialogues, reglages, {});
+    dialogues.answer(MsgAnswer::Ok);
+    dossier.Form_Load();
+    EXPECT_EQ(dialogues.questionCount(), 3u);
+    EXPECT_TRUE(dialogues.lastQuestion().text.endsWith("English.tra could not be found"));
 }

@@ -594,6 +594,14 @@ TEST_F(Banc, WheelScrollsTheChartWithinItsLimits)
     vers.setTimestamp(1001);
     QApplication::sendEvent(&g->Lecteur(), &vers);  // any window of the program
     EXPECT_EQ(g->VScroll1->value(), 0);
+    // Over the horizontal bar the wheel still scrolls vertically, and only once.
+    QWheelEvent surBarre(QPointF(5, 5), g->HScroll1->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    surBarre.setTimestamp(1002);
+    QApplication::sendEvent(g->HScroll1, &surBarre);
+    EXPECT_EQ(g->VScroll1->value(), 5);
+    EXPECT_EQ(g->HScroll1->value(), 0);
+    g->VScroll1->setValue(0);
 
     g->VScroll1->setValue(194);
     g->Crochet()->ProcCrochetMolette(120);
@@ -615,6 +623,14 @@ TEST_F(Banc, HookFileInTheCurrentFolderDisablesTheWheel)
     Demarre();
     std::filesystem::current_path(ici);
     EXPECT_EQ(g->Crochet(), nullptr);
+    // Not even over the chart's own scroll bars.
+    for (QScrollBar* barre : {g->VScroll1, g->HScroll1}) {
+        const int avant = barre->value();
+        QWheelEvent molette(QPointF(5, 5), barre->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(barre, &molette);
+        EXPECT_EQ(barre->value(), avant);
+    }
 }
 
 TEST_F(Banc, ToolbarButtons)

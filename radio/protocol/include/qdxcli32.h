@@ -68,6 +68,10 @@ enum {
     QDX_ERR_RECOVERY_FAILED = 4001
 };
 
+/* Failure ID of station 0 in the result callbacks: the negated ID would be 0,
+ * the same as its success. Every other failure ID is the negated station ID. */
+enum { QDX_FAILURE_ID_STATION0 = -32768 };
+
 /* Station states given to the station-state callback and by Do_GetSatState. */
 enum { QDX_STATION_ON = 1, QDX_STATION_OFF = 2, QDX_STATION_SLEEPING = 3 };
 

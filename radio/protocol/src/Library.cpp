@@ -433,7 +433,8 @@ public:
         int failedInRow = 0;
         uint8_t buf[FrameLink::kMaxAnswerData];
         for (;;) {
-            if (abortRequested()) return false;
+            // Only a start is cut short by a close; the close itself drains to the end.
+            if (initialising_.load() && abortRequested()) return false;
             st->delivered = false;
             int len = 0;
             const int r = pollWithRetry(st->address, buf, len);
@@ -1798,7 +1799,8 @@ QDX_API int32_t Do_Status(QDXPH* h) {
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
         auto t = lib().callbacks();
-        if (t && t->statusResult) t->statusResult(0, nullptr);
+        const QDX_CallbackTable& table = t ? *t : h->callbacks;
+        if (table.statusResult) table.statusResult(0, nullptr);
         return 0;
     }
     return lib().startCommand(h, 2);
@@ -1833,7 +1835,9 @@ QDX_API int32_t Do_ReadData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* 
 QDX_API int32_t Do_HwTest(QDXPH* h) {
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
-        lib().error(QDX_ERR_LINE_CLOSED);
+        auto t = lib().callbacks();
+        const QDX_CallbackTable& table = t ? *t : h->callbacks;
+        if (table.error) table.error(QDX_ERR_LINE_CLOSED, qdx::errorText(QDX_ERR_LINE_CLOSED));
         return 0;
     }
     return lib().startCommand(h, 128);

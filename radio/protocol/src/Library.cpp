@@ -102,6 +102,17 @@ int32_t failureId(uint16_t address) {
     return id == 0 ? QDX_FAILURE_ID_STATION0 : -id;
 }
 
+// Timed wait for the line by polling try_lock: the sanitizers do not follow the timed lock
+// of the platform's mutex, and a one-millisecond step costs nothing next to an exchange.
+bool lockWithin(std::unique_lock<std::recursive_timed_mutex>& line, milliseconds wait) {
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        if (line.try_lock()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+}
+
 // A library thread with a flag that tells when it has finished its work.
 struct Worker {
     std::thread thread;
@@ -1147,7 +1158,7 @@ public:
         if (!lineCloseRequested_.load()) return;
         if (threadsRunning({&pollThreads_, &commandThreads_, &sendThreads_}) && wait.count() == 0) return;
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-        if (!line.try_lock_for(wait)) return;
+        if (!lockWithin(line, wait)) return;
         if (lineCloseRequested_.load() && lineOpen_.load()) closeLineLocked();
         lineCloseRequested_ = false;
     }
@@ -1159,7 +1170,7 @@ public:
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
         const auto start = Clock::now();
         std::optional<Clock::time_point> stuckSince;
-        while (!line.try_lock_for(milliseconds(10))) {
+        while (!lockWithin(line, milliseconds(10))) {
             runDeferred();
             const auto now = Clock::now();
             if (inFlight_.load() > 0) {
@@ -1253,7 +1264,7 @@ public:
         joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound) && joined;
         if (lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-            if (line.try_lock_for(milliseconds(500))) {
+            if (lockWithin(line, milliseconds(500))) {
                 closeLineLocked();
                 if (h) h->pipeRead = h->pipeWrite = -1;
             }
@@ -1494,7 +1505,7 @@ public:
         }
         if (on && phase_.load() == Phase::LostWait && lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-            if (line.try_lock_for(milliseconds(2000))) {
+            if (lockWithin(line, milliseconds(2000))) {
                 {
                     std::lock_guard<std::recursive_mutex> g(descMutex_);
                     st = findStation(h->cmdTarget);
@@ -1558,7 +1569,7 @@ public:
     template <class F>
     int32_t withLine(F&& f, int32_t failure) {
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-        if (!line.try_lock_for(milliseconds(5000))) return failure;
+        if (!lockWithin(line, milliseconds(5000))) return failure;
         return f();
     }
 

@@ -431,6 +431,8 @@ TEST_F(Net, ClosingNeverWaitsOnTheHostThread) {
         if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(free);
+    // Every library thread is over before the forwarding ends.
+    Do_Release_All(h);
     quit = true;
     hostThread.join();
 }

@@ -271,7 +271,8 @@ public:
                 msg = " SERVER error: UNKNOWN SERVER error";
             } else {
                 ecode = 3000 + r;
-                msg = std::string(" SERVER error: ") + text;
+                msg = " SERVER error: ";
+                msg.append(text);
             }
             error(ecode, msg);
             trace(msg);
@@ -1169,16 +1170,18 @@ public:
         WaiterScope waiter(*this);
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
         const auto start = Clock::now();
-        std::optional<Clock::time_point> stuckSince;
+        bool stuck = false;
+        Clock::time_point stuckSince = start;
         while (!lockWithin(line, milliseconds(10))) {
             runDeferred();
             const auto now = Clock::now();
             if (inFlight_.load() > 0) {
-                if (!stuckSince) stuckSince = now;
+                if (!stuck) stuckSince = now;
+                stuck = true;
             } else {
-                stuckSince.reset();
+                stuck = false;
             }
-            if ((stuckSince && now - *stuckSince > kCallbackStuck) || now - start > kJoinBound) {
+            if ((stuck && now - stuckSince > kCallbackStuck) || now - start > kJoinBound) {
                 // The holder waits for this thread: it closes the line when it lets go.
                 lineCloseRequested_ = true;
                 return 1;
@@ -1611,7 +1614,8 @@ public:
         while ((c = std::fgetc(f)) != EOF && c != ':') {
         }
         if (c == EOF) return kHexFormat;
-        text = ":";
+        text.clear();
+        text.push_back(':');
         while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) text.push_back(static_cast<char>(c));
         return kOk;
     }

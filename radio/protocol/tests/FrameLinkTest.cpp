@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,13 @@ Bytes wire(uint16_t address, uint8_t type, const Bytes& data) {
     uint8_t out[kMaxWireFrame];
     const size_t n = buildFrame(body.data(), body.size(), out);
     return Bytes(out, out + n);
+}
+
+Bytes concat(const Bytes& a, const Bytes& b) {
+    Bytes out(a.size() + b.size());
+    std::copy(a.begin(), a.end(), out.begin());
+    std::copy(b.begin(), b.end(), out.begin() + static_cast<std::ptrdiff_t>(a.size()));
+    return out;
 }
 
 struct Link : ::testing::Test {
@@ -95,13 +103,10 @@ TEST_F(Link, FramingFaultsGiveTheirResult) {
     Bytes noCr = good;
     noCr.back() = 0x0A;
     Bytes junk10(10, 0x55), junk11(11, 0x55);
-    Bytes late10 = junk10;
-    late10.insert(late10.end(), good.begin(), good.end());
-    Bytes late11 = junk11;
-    late11.insert(late11.end(), good.begin(), good.end());
+    const Bytes late10 = concat(junk10, good);
+    const Bytes late11 = concat(junk11, good);
     // An escaped STX among the leading bytes is data, not the start of a frame.
-    Bytes escStx{0x1B, 0x02};
-    escStx.insert(escStx.end(), good.begin(), good.end());
+    const Bytes escStx = concat({0x1B, 0x02}, good);
     // A stray escape at the end waits for a byte that never comes.
     Bytes strayEsc{0x02, 0x01, 0x08, 0x64, 0x01, 0x1B};
     Bytes tooLong = wire(2049, 'd', Bytes(246, 0x31));
@@ -156,8 +161,8 @@ TEST_F(Link, BytesWaitingBeforeTheRequestAreDiscarded) {
 }
 
 TEST_F(Link, RefusalTextIsKeptWithItsZero) {
-    Bytes data{60};
-    data.insert(data.end(), 100, 'x');
+    Bytes data(101, 'x');
+    data[0] = 60;
     line.answer(wire(2049, 'n', data));
     int len = 0;
     ASSERT_EQ(link.poll(2049, nullptr, len), 60);

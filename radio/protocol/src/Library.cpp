@@ -972,8 +972,12 @@ public:
 
     void netThreadMain() {
         tlsLibraryThread = true;
-        freeDescriptors();
-        for (uint16_t a : netAddresses_) station(a);
+        {
+            // A command thread may still be at work on the old descriptors.
+            std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
+            freeDescriptors();
+            for (uint16_t a : netAddresses_) station(a);
+        }
         bool ok = true;
         if (phase_.load() == Phase::Initial) {
             if (!initPolling()) {
@@ -1399,29 +1403,34 @@ public:
     int32_t send(QDXPH* h) {
         if (!netOpen_.load()) return 0;
         const uint16_t term = h->sendTarget;
+        bool dialogue = false, stationKnown = false;
         {
             std::lock_guard<std::recursive_mutex> g(descMutex_);
             TerminalDescriptor* td = findOrAddTerminal(term);
-            if (!td->dialogue) {
-                // No open dialogue: there is nothing to answer and no station to send through.
-                sendResultCb(0);
-                return 0;
+            dialogue = td->dialogue;
+            if (dialogue) {
+                const int n = std::clamp<int>(h->bufferLength, 0, QDX_MAX_SEND_DATA);
+                uint8_t packed[QDX_MAX_SEND_DATA];
+                size_t plen = 0;
+                const bool isPacked = packDigitPairs(h->buffer, static_cast<size_t>(n), packed, plen);
+                td->answer[0] = static_cast<uint8_t>(plen + 5);
+                td->answer[1] = static_cast<uint8_t>(term & 0xFF);
+                td->answer[2] = static_cast<uint8_t>(term >> 8);
+                td->answer[3] = isPacked ? 0x80 : 0;
+                td->answer[4] = static_cast<uint8_t>(td->lastHeader & 0xFF);
+                td->answer[5] = static_cast<uint8_t>(td->lastHeader >> 8);
+                std::memcpy(td->answer + 6, packed, plen);
+                stationKnown = findStation(td->lastStation) != nullptr;
             }
-            const int n = std::clamp<int>(h->bufferLength, 0, QDX_MAX_SEND_DATA);
-            uint8_t packed[QDX_MAX_SEND_DATA];
-            size_t plen = 0;
-            const bool isPacked = packDigitPairs(h->buffer, static_cast<size_t>(n), packed, plen);
-            td->answer[0] = static_cast<uint8_t>(plen + 5);
-            td->answer[1] = static_cast<uint8_t>(term & 0xFF);
-            td->answer[2] = static_cast<uint8_t>(term >> 8);
-            td->answer[3] = isPacked ? 0x80 : 0;
-            td->answer[4] = static_cast<uint8_t>(td->lastHeader & 0xFF);
-            td->answer[5] = static_cast<uint8_t>(td->lastHeader >> 8);
-            std::memcpy(td->answer + 6, packed, plen);
-            if (!findStation(td->lastStation)) {
-                error(QDX_ERR_STATION_DESCRIPTOR);
-                return 0;
-            }
+        }
+        if (!dialogue) {
+            // No open dialogue: there is nothing to answer and no station to send through.
+            sendResultCb(0);
+            return 0;
+        }
+        if (!stationKnown) {
+            error(QDX_ERR_STATION_DESCRIPTOR);
+            return 0;
         }
         if (!startWorker(sendThreads_, [this, term] { sendThreadMain(term); })) {
             error(QDX_ERR_CREATE_COMMAND_THREAD);

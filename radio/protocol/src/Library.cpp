@@ -920,6 +920,8 @@ public:
                     error(QDX_ERR_NOT_POLLING);
                     continue;
                 }
+                // A decision that came between two stations still owes the terminal its answer.
+                finishPendingSync();
                 std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
                 if (!pollingContinues_.load() || stopRequested_.load()) return;
                 currentStation_ = a;

@@ -306,6 +306,33 @@ TEST_F(Net, MalformedTerminalFramesAreRefused) {
     closeNetwork();
 }
 
+TEST_F(Net, AStationThatFallsSilentDuringTheDrainEndsTheClose) {
+    startNetwork({1});
+    bs.mutePolls(1);
+    ASSERT_EQ(Do_Net_Close(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.netClosed.empty(); }));
+    EXPECT_EQ(host.netClosed, std::vector<int>{0});
+    EXPECT_TRUE(host.hasTrace("Switching off radio executed"));
+    EXPECT_FALSE(host.hasTrace("End polling procedure executed"));
+    EXPECT_EQ(Do_Line_Close(h), 1);
+}
+
+TEST_F(Net, ReleaseAllWhilePollingEndsEverything) {
+    startNetwork({1, 2});
+    SetQDXPH_CmdSatAddr(h, 2);
+    ASSERT_EQ(Do_Alive(h), 1);
+    Do_Release_All(h);
+    EXPECT_EQ(host.netClosed, std::vector<int>{1});
+    ASSERT_EQ(host.alive.size(), 1u);  // the command ran to its end before the release returned
+    const size_t seen = bs.requests().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(bs.requests().size(), seen);  // nothing polls any more
+    const int fd = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    EXPECT_EQ(Do_Net_Open(h), 1);
+}
+
 TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {
     bs.addStation(3);
     ASSERT_EQ(Do_Line_Open(h), 1);

@@ -1157,6 +1157,8 @@ public:
         }
         lineOpen_ = false;
         lineCloseRequested_ = false;
+        // Polling stopped by the line's close leaves no network behind it.
+        if (stopRequested_.load() && !closeActive_.load()) netOpen_ = false;
         return r;
     }
 

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <deque>
+#include <fstream>
 #include <future>
 #include <sys/file.h>
 
@@ -331,6 +333,64 @@ TEST_F(Net, ReleaseAllWhilePollingEndsEverything) {
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
     EXPECT_EQ(Do_Net_Open(h), 1);
+}
+
+namespace {
+std::string hexRecord(uint16_t address, int type, const Bytes& data) {
+    unsigned sum = static_cast<unsigned>(data.size() + (address >> 8) + (address & 0xFF) + type);
+    char head[16];
+    std::snprintf(head, sizeof head, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address, type);
+    std::string out = head;
+    for (uint8_t b : data) {
+        char x[4];
+        std::snprintf(x, sizeof x, "%02X", b);
+        out += x;
+        sum += b;
+    }
+    char c[4];
+    std::snprintf(c, sizeof c, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return out + c + "\r\n";
+}
+}  // namespace
+
+TEST_F(Net, DownloadSendsTheFileInPieces) {
+    bs.addStation(4);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    SetQDXPH_CmdSatAddr(h, 4);
+    const std::string path = ::testing::TempDir() + "qdx-download.hex";
+    Bytes big(255);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i);
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << hexRecord(0, 4, {0x00, 0x01}) << hexRecord(0x0010, 0, big) << hexRecord(0, 5, {0, 0, 0x12, 0x34})
+          << hexRecord(0x0400, 0, {0xAA}) << hexRecord(0, 1, {});
+    }
+    ASSERT_EQ(Do_Download(h, path.c_str(), 0), 1);
+    std::vector<Bytes> data;
+    for (const auto& r : bs.requests())
+        if (r.type == 'd') data.push_back(r.data);
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_EQ(data[0].size(), 4u + 241u);
+    EXPECT_EQ(Bytes(data[0].begin(), data[0].begin() + 4), (Bytes{0x10, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(data[1].size(), 4u + 14u);
+    EXPECT_EQ(Bytes(data[1].begin(), data[1].begin() + 5), (Bytes{0x01, 0x01, 0x01, 0x00, 241}));  // 0x10010 + 241
+    // The start address record leaves the load address alone.
+    EXPECT_EQ(Bytes(data[2].begin(), data[2].begin() + 4), (Bytes{0x00, 0x04, 0x01, 0x00}));
+    EXPECT_TRUE(data[3].empty());
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back(), (std::vector<int>{4, 5, 5}));
+
+    // A file without its end record fails with the format error.
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << hexRecord(0x0010, 0, {1, 2, 3});
+    }
+    EXPECT_EQ(Do_Download(h, path.c_str(), 0), 0);
+    EXPECT_TRUE(host.hasTrace(" CLIENT error - HEX file format error "));
+    EXPECT_EQ(host.progress.back(), (std::vector<int>{-4, 0, 1}));
+    EXPECT_EQ(Do_Download(h, "/nonexistent/file.hex", 0), 0);
+    EXPECT_TRUE(host.hasError(1024));
+    std::remove(path.c_str());
 }
 
 TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {

@@ -1207,11 +1207,12 @@ public:
     int32_t netOpen(QDXPH* h) {
         if (netOpen_.load()) return 0;
         if (!lineOpen_.load()) return 1;
-        if (h->count <= 0) {
+        const int count = std::min<int>(h->count, QDX_MAX_STATIONS);
+        if (count <= 0) {
             error(QDX_ERR_NO_STATION);
             return 2;
         }
-        for (int i = 0; i < h->count; ++i)
+        for (int i = 0; i < count; ++i)
             if (h->addresses[i] > 4047) {
                 error(QDX_ERR_WRONG_STATION_ADDRESS_LIST);
                 return 2;
@@ -1219,7 +1220,7 @@ public:
         // A close still finishing its work must be over before a new start.
         if (closeActive_.load()) joinWorkers({&commandThreads_}, kJoinBound);
         joinWorkers({&pollThreads_}, kJoinBound);
-        netAddresses_.assign(h->addresses, h->addresses + h->count);
+        netAddresses_.assign(h->addresses, h->addresses + count);
         send2pc_ = h->send2pc;
         timeGoingOn_ = h->timeGoingOn;
         stopRequested_ = false;

@@ -611,25 +611,7 @@ public:
             }
             g.unlock();
             twoWayReset(term);
-            g.lock();
-            if (!td->order.queue.empty()) {
-                const uint16_t first = td->order.queue.front().counter;
-                const int missing = (first - td->order.expected) & 0x0FFF;
-                const uint16_t expected = td->order.expected;
-                pendingTerminal_ = term;
-                phase_ = Phase::LostWait;
-                pendingSync_ = PendingSync{term, stationAddr, std::vector<uint8_t>(frame, frame + len)};
-                g.unlock();
-                tracef("Notify lost frame: Term:%d  StoredCnt: %d  WaitCnt: %d", term, first, expected);
-                auto t = callbacks();
-                if (t && t->lostFrame) emit([t, term, missing] { t->lostFrame(term, missing); });
-                g.lock();
-                // Decided inside the callback: finish now; otherwise the polling loop waits for it.
-                if (phase_.load() == Phase::LostWait) return;
-                pendingSync_.reset();
-            }
-            g.unlock();
-            finishSync(term, stationAddr, frame, len);
+            continueSync(term, stationAddr, std::vector<uint8_t>(frame, frame + len));
             return;
         }
         default:
@@ -637,6 +619,30 @@ public:
             error(QDX_ERR_UNKNOWN_FRAME_TYPE);
             return;
         }
+    }
+
+    // Reports each gap of a re-synchronising terminal once; the sync is answered when no frame
+    // is held any more. A decision not taken inside the report is awaited by the polling loop.
+    void continueSync(uint16_t term, uint16_t stationAddr, std::vector<uint8_t> frame) {
+        for (;;) {
+            std::unique_lock<std::recursive_mutex> g(descMutex_);
+            TerminalDescriptor* td = findOrAddTerminal(term);
+            if (td->order.queue.empty()) break;
+            const uint16_t first = td->order.queue.front().counter;
+            const uint16_t expected = td->order.expected;
+            const int missing = td->order.missing();
+            pendingTerminal_ = term;
+            phase_ = Phase::LostWait;
+            pendingSync_ = PendingSync{term, stationAddr, frame};
+            g.unlock();
+            tracef("Notify lost frame: Term:%d  StoredCnt: %d  WaitCnt: %d", term, first, expected);
+            auto t = callbacks();
+            if (t && t->lostFrame) emit([t, term, missing] { t->lostFrame(term, missing); });
+            g.lock();
+            if (phase_.load() == Phase::LostWait) return;
+            pendingSync_.reset();
+        }
+        finishSync(term, stationAddr, frame.data(), static_cast<int>(frame.size()));
     }
 
     void twoWayReset(uint16_t term) {
@@ -895,7 +901,7 @@ public:
         }
         if (!p) return;
         std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
-        finishSync(p->terminal, p->station, p->frame.data(), static_cast<int>(p->frame.size()));
+        continueSync(p->terminal, p->station, std::move(p->frame));
     }
 
     void pollLoop() {
@@ -922,6 +928,7 @@ public:
                 }
                 // A decision that came between two stations still owes the terminal its answer.
                 finishPendingSync();
+                if (phase_.load() == Phase::LostWait) continue;
                 std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
                 if (!pollingContinues_.load() || stopRequested_.load()) return;
                 currentStation_ = a;

@@ -292,6 +292,20 @@ TEST_F(Net, LostFramesDecidedInsideTheCallback) {
     closeNetwork();
 }
 
+TEST_F(Net, EachGapIsReportedOnce) {
+    host.onLostFrame = [this](int, int) { EXPECT_EQ(Do_LostFrame(h, 1), 1); };
+    startNetwork({1});
+    for (uint16_t c : {7, 10, 13})
+        bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, c, {static_cast<uint8_t>('a' + c - 7)}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.deviceInfos.empty(); }));
+    EXPECT_EQ(host.lostFrames, (std::vector<std::pair<int, int>>{{4, 2}, {4, 2}}));
+    std::string order;
+    for (auto& r : host.records) order += r.data;
+    EXPECT_EQ(order, "adg");
+    closeNetwork();
+}
+
 TEST_F(Net, MalformedTerminalFramesAreRefused) {
     startNetwork({1});
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {1, 2, 3}));      // re-sync without its block

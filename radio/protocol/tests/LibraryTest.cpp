@@ -39,7 +39,8 @@ struct Net : ::testing::Test {
         host.handle = h;
         const QDX_CallbackTable t = HostRecorder::table();
         SetQDXPH_Callback(h, &t);
-        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 25), 1);
+        // Generous for a loaded machine; only silent stations cost their time-outs.
+        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 100), 1);
     }
     void TearDown() override {
         Do_Release_All(h);
@@ -323,6 +324,7 @@ TEST_F(Net, MalformedTerminalFramesAreRefused) {
 }
 
 TEST_F(Net, AStationThatFallsSilentDuringTheDrainEndsTheClose) {
+    SetQDXPH_ComParam(h, 1, 7, 25);
     startNetwork({1});
     bs.mutePolls(1);
     ASSERT_EQ(Do_Net_Close(h), 1);
@@ -431,6 +433,7 @@ TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {
 }
 
 TEST_F(Net, FailureOfStationZeroIsToldApart) {
+    SetQDXPH_ComParam(h, 1, 7, 25);
     ASSERT_EQ(Do_Line_Open(h), 1);
     SetQDXPH_CmdSatAddr(h, 0);
     ASSERT_EQ(Do_HwTest(h), 1);

@@ -373,7 +373,7 @@ TEST_F(Net, DownloadSendsTheFileInPieces) {
     bs.addStation(4);
     ASSERT_EQ(Do_Line_Open(h), 1);
     SetQDXPH_CmdSatAddr(h, 4);
-    const std::string path = ::testing::TempDir() + "qdx-download.hex";
+    const std::string path = ::testing::TempDir() + "qdx-download-" + std::to_string(::getpid()) + ".hex";
     Bytes big(255);
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i);
     {

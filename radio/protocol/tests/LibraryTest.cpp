@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <future>
 #include <sys/file.h>
 
@@ -181,9 +182,9 @@ TEST_F(Net, FailedOpenLeavesThePortFree) {
 }
 
 TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
-    startNetwork({1});
+    startNetwork({1, 2});
     ASSERT_EQ(Do_Net_Open(h), 0);  // already running
-    ASSERT_EQ(host.stationConfigs.size(), 1u);
+    ASSERT_EQ(host.stationConfigs.size(), 2u);
     EXPECT_EQ(host.stationConfigs[0].first, 1);
     EXPECT_EQ(host.stationConfigs[0].second[0], 1);  // the ID, not the wire address
 
@@ -224,6 +225,16 @@ TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
     EXPECT_EQ(host.status[0].second, std::string("\1\0\2\0\3\0\4\0", 8));
     EXPECT_EQ(host.configs[0].first, 1);
     EXPECT_EQ(host.configs[0].second[0], 1);
+
+    // Each command works on the record as it was when it was started.
+    ASSERT_EQ(Do_Alive(h), 1);
+    SetQDXPH_CmdSatAddr(h, 2);
+    ASSERT_EQ(Do_Alive(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return host.alive.size() == 3; }));
+    std::multiset<int> ids;
+    for (auto& a : host.alive) ids.insert(a.first);
+    EXPECT_EQ(ids, (std::multiset<int>{1, 1, 2}));
+    SetQDXPH_CmdSatAddr(h, 1);
 
     int32_t state = 0;
     ASSERT_EQ(Do_SetSatState(h, 0), 1);

@@ -1029,7 +1029,7 @@ public:
                 fn();
                 done->store(true);
                 threadCv_.notify_all();
-                (void)this;
+                finishPendingRelease();
             });
             std::lock_guard<std::mutex> g(threadsMutex_);
             set.push_back(Worker{std::move(t), done});
@@ -1058,8 +1058,14 @@ public:
     }
 
     // Waits for the threads of the sets (other than the calling one) to finish and joins them.
-    bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound) {
-        const auto deadline = Clock::now() + bound;
+    // With giveUpOnCallback, a library callback that has not come back for a while ends the
+    // wait: the host thread waiting here is likely the one that callback waits for.
+    bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound,
+                     bool giveUpOnCallback = false) {
+        const auto start = Clock::now();
+        const auto deadline = start + bound;
+        bool stuck = false;
+        Clock::time_point stuckSince = start;
         for (;;) {
             bool all = true;
             {
@@ -1070,7 +1076,17 @@ public:
             }
             if (all) break;
             runDeferred();
-            if (Clock::now() >= deadline) return false;
+            const auto now = Clock::now();
+            if (now >= deadline) return false;
+            if (giveUpOnCallback) {
+                if (inFlight_.load() > 0) {
+                    if (!stuck) stuckSince = now;
+                    stuck = true;
+                } else {
+                    stuck = false;
+                }
+                if (stuck && now - stuckSince > kCallbackStuck) return false;
+            }
             std::unique_lock<std::mutex> g(threadsMutex_);
             threadCv_.wait_for(g, milliseconds(5));
         }
@@ -1107,6 +1123,8 @@ public:
 
     // ---- line ---------------------------------------------------------------------------------------
     int32_t lineOpen(QDXPH* h) {
+        // A release left to the library's last thread ends before a new start.
+        for (int i = 0; i < 200 && releasePending_.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
         if (lineCloseRequested_.load()) finishPendingLineClose(milliseconds(2000));
         if (lineOpen_.load()) return 1;
         reapFinished();
@@ -1276,11 +1294,15 @@ public:
     }
 
     void releaseAll(QDXPH* h) {
-        WaiterScope waiter(*this);
-        requestStop();
-        bool joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound);
-        if (joined && netOpen_.load()) netCloseWork(true);
-        joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound) && joined;
+        {
+            WaiterScope waiter(*this);
+            requestStop();
+            if (!joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound, true)) {
+                abandonRelease(h);
+                return;
+            }
+            if (netOpen_.load()) netCloseWork(true);
+        }
         if (lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
             if (lockWithin(line, milliseconds(500))) {
@@ -1289,8 +1311,33 @@ public:
             }
         }
         mutexCreated_ = false;
-        // Threads that could not be joined keep what they use.
-        if (joined) freeDescriptors();
+        freeDescriptors();
+    }
+
+    // A library thread is held up in a callback that waits for the releasing host thread: the
+    // host gets its thread back and hears nothing more; the last library thread to finish ends
+    // the network, closes the line and frees the descriptors.
+    void abandonRelease(QDXPH* h) {
+        {
+            std::lock_guard<std::mutex> g(cbMutex_);
+            cb_.reset();
+        }
+        if (h) h->pipeRead = h->pipeWrite = -1;
+        releasePending_ = true;
+        finishPendingRelease();  // the held-up thread may have ended meanwhile
+    }
+
+    void finishPendingRelease() {
+        if (!releasePending_.load()) return;
+        if (threadsRunning({&pollThreads_, &commandThreads_, &sendThreads_})) return;
+        if (!releasePending_.exchange(false)) return;
+        std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
+        if (netOpen_.load()) endPolling();
+        netOpen_ = false;
+        if (lineOpen_.load()) closeLineLocked();
+        line.unlock();
+        freeDescriptors();
+        mutexCreated_ = false;
     }
 
     // ---- commands --------------------------------------------------------------------------------
@@ -1784,6 +1831,7 @@ public:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> lineCloseRequested_{false};
     std::atomic<bool> closeActive_{false};
+    std::atomic<bool> releasePending_{false};
     std::atomic<Phase> phase_{Phase::Initial};
     std::atomic<uint16_t> pendingTerminal_{0};
     std::atomic<int32_t> send2pc_{1};

@@ -365,11 +365,15 @@ public:
         for (auto& t : terminals_) t->answerReady = false;
     }
 
+    // A request is asked again after a fault of the line (results 1 to 6); an answer that
+    // refuses it is the station's word and is not.
+    static bool isTransportFault(int r) { return r >= 1 && r <= 6; }
+
     int pollWithRetry(uint16_t address, uint8_t* buf, int& len) {
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.poll(address, buf, len);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -377,7 +381,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 6; ++i) {
             r = link_.sendData(address, data, len);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -385,7 +389,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.acknowledge(address);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -1274,9 +1278,12 @@ public:
         if (!onHostThread) finishPendingLineClose(milliseconds(0));
     }
 
-    int32_t netClose() {
+    int32_t netClose(QDXPH* h) {
         if (!netOpen_.load()) {
-            netClosedCb(1);
+            // Told on the caller's thread, through the record's table before any line was opened.
+            auto t = callbacks();
+            const QDX_CallbackTable& table = t ? *t : h->callbacks;
+            if (table.netClosed) table.netClosed(1);
             return 1;
         }
         requestStop();
@@ -1946,10 +1953,7 @@ QDX_API int32_t Do_Get_Version(char* text) {
 }
 
 QDX_API int32_t Do_Line_Close(QDXPH* h) { return lib().lineClose(h); }
-QDX_API int32_t Do_Net_Close(QDXPH* h) {
-    (void)h;
-    return lib().netClose();
-}
+QDX_API int32_t Do_Net_Close(QDXPH* h) { return h ? lib().netClose(h) : 0; }
 QDX_API void Do_Release_All(QDXPH* h) { lib().releaseAll(h); }
 
 }  // extern "C"

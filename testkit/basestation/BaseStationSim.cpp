@@ -281,8 +281,9 @@ void BaseStationSim::handleRaw(SimFrameDecoder::Status status, const Bytes& raw,
         std::optional<SimFrame> ans;
         if (ex.valid && frame.address >= kAddressBase) {
             auto it = stations_.find(static_cast<std::uint16_t>(frame.address - kAddressBase));
-            if (it != stations_.end() && it->second.answering) {
+            if (it != stations_.end())
                 ++it->second.requests;
+            if (it != stations_.end() && it->second.answering) {
                 if (!random_.chance(faults_.ignoreRequest))
                     ans = answer(it->second, frame);
             }

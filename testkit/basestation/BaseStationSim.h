@@ -90,7 +90,7 @@ public:
     std::vector<std::pair<std::uint32_t, Bytes>> downloadPieces(std::uint16_t id) const;
     bool downloadEnded(std::uint16_t id) const;
     std::size_t queuedFrames(std::uint16_t id) const; // not yet handed over (or unconfirmed)
-    std::size_t requests(std::uint16_t id) const;     // valid requests seen, repetitions included
+    std::size_t requests(std::uint16_t id) const;     // valid requests addressed to it, answered or not
     std::size_t newPolls(std::uint16_t id) const;
     bool radioOn(std::uint16_t id) const;
     std::size_t badFrames() const;

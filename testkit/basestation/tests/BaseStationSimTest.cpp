@@ -205,7 +205,8 @@ TEST_F(BaseStationSimTest, RefusalsSilenceAndDataToTerminals)
 
     sim.setAnswering(2, false);
     EXPECT_FALSE(line.exchange(2, 'p', 0, {}, 60));
-    EXPECT_EQ(sim.requests(2), 0u);
+    EXPECT_EQ(sim.requests(2), 1u);
+    EXPECT_EQ(sim.exchanges().back().answer, Bytes{});
 }
 
 TEST_F(BaseStationSimTest, FaultsFollowTheSeed)

@@ -1,0 +1,174 @@
+/* Radio protocol library (libqdxcli32.so): C interface for hosts.
+ *
+ * A host allocates a handle record with QDXPH_New, fills it only through the
+ * setters, calls the Do_ functions and hears back through its callback table.
+ * Every function is exported with C linkage under the name below; a host that
+ * binds by number uses QDX_GetProcByOrdinal (ordinals 1 to 36).
+ */
+#ifndef RAVLIN_QDXCLI32_H
+#define RAVLIN_QDXCLI32_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define QDX_API __attribute__((visibility("default")))
+#else
+#define QDX_API
+#endif
+
+enum {
+    QDX_MAX_STATIONS = 2048,
+    QDX_BUFFER_SIZE = 504,
+    QDX_MAX_SEND_DATA = 240,
+    QDX_PIPE_SIZE = 16384,
+    QDX_STATION_CONFIG_SIZE = 50,
+    QDX_DEVICE_INFO_SIZE = 6,
+    QDX_ADDRESS_OFFSET = 2048, /* wire address = station ID + 2048 */
+    QDX_PIPE_KIND_TWO_WAY = 255
+};
+
+/* Error codes handed to the error callback (slot 1). */
+enum {
+    QDX_ERR_SYNC_OBJECT = 1000,
+    QDX_ERR_OPEN_SERIAL = 1001,
+    QDX_ERR_READ_DATA = 1002,
+    QDX_ERR_NO_STATION = 1003,
+    QDX_ERR_WRONG_STATION_ADDRESS_LIST = 1004,
+    QDX_ERR_CREATE_THREAD = 1005,
+    QDX_ERR_STATION_DESCRIPTOR = 1006,
+    QDX_ERR_DEVICE_DESCRIPTOR = 1007,
+    QDX_ERR_WRONG_STATION_ADDRESS = 1008,
+    QDX_ERR_WRONG_DEVICE_ADDRESS = 1009,
+    QDX_ERR_UNKNOWN_FRAME_TYPE = 1010,
+    QDX_ERR_SHORT_POLL_ANSWER = 1011,
+    QDX_ERR_NOT_POLLING = 1012,
+    QDX_ERR_LINE_CLOSED = 1013,
+    QDX_ERR_CREATE_COMMAND_THREAD = 1014,
+    QDX_ERR_ALIVE = 1016,
+    QDX_ERR_STATUS = 1017,
+    QDX_ERR_SEND_CONFIG = 1018,
+    QDX_ERR_GET_CONFIG = 1019,
+    QDX_ERR_HW_TEST = 1020,
+    QDX_ERR_UNKNOWN_COMMAND = 1021,
+    QDX_ERR_SEND_DATA = 1022,
+    QDX_ERR_INITIAL_GET_CONFIG = 1023,
+    QDX_ERR_DOWNLOAD_FILE = 1024,
+    QDX_ERR_DOWNLOAD_STATE = 1025,
+    QDX_ERR_HW_EXCHANGE = 1026,
+    QDX_ERR_INITIAL_PHASE = 1027,
+    QDX_ERR_DEFAULT_ADDRESS = 1028,
+    QDX_ERR_SERVER_BASE = 3000,    /* 3000 + refusal code (49 or more) */
+    QDX_ERR_SERVER_PARAMETERS = 3000,
+    QDX_ERR_SERVER_NO_TEXT = 3001,
+    QDX_ERR_STATION_BROKEN = 4000,
+    QDX_ERR_RECOVERY_FAILED = 4001
+};
+
+/* Failure ID of station 0 in the result callbacks: the negated ID would be 0,
+ * the same as its success. Every other failure ID is the negated station ID. */
+enum { QDX_FAILURE_ID_STATION0 = -32768 };
+
+/* Station states given to the station-state callback and by Do_GetSatState. */
+enum { QDX_STATION_ON = 1, QDX_STATION_OFF = 2, QDX_STATION_SLEEPING = 3 };
+
+/* The callback table, 17 slots in this order; an empty slot is skipped.
+ * A station ID is signed: a failure carries the negated ID. Pointers are valid
+ * only during the call. Callbacks may come on several threads at once. */
+typedef struct QDX_CallbackTable {
+    void (*dataReady)(void);                                            /* 0 */
+    void (*error)(int32_t code, const char* text);                      /* 1 */
+    void (*stationState)(int32_t stationId, int32_t state);             /* 2 */
+    void (*lostFrame)(int32_t terminal, int32_t missing);               /* 3 */
+    void (*deviceInfo)(int32_t terminal, const uint8_t* info6);         /* 4 */
+    void (*stationConfig)(int32_t stationId, const uint8_t* config50);  /* 5 */
+    void (*sendResult)(int32_t value);                                  /* 6 */
+    void (*aliveResult)(int32_t stationId, const char* text);           /* 7 */
+    void (*getConfigResult)(int32_t stationId, const uint8_t* config50);/* 8 */
+    void (*sendConfigResult)(int32_t stationId);                        /* 9 */
+    void (*statusResult)(int32_t stationId, const uint8_t* status);     /* 10 */
+    void (*netClosed)(int32_t flag);                                    /* 11 */
+    void (*trace)(const char* text);                                    /* 12 */
+    void (*unused13)(int32_t a, int32_t b);                             /* 13, never called */
+    void (*hwTestResult)(int32_t stationId);                            /* 14 */
+    void (*downloadProgress)(int32_t stationId, int32_t sent, int32_t total); /* 15 */
+    int32_t (*continuePolling)(void);                                   /* 16 */
+} QDX_CallbackTable;
+
+/* The handle record. Hosts pass its address only; fields change through the
+ * setters. Pipe ends are file descriptors (-1 when closed). */
+typedef struct QDXPH {
+    uint16_t addresses[QDX_MAX_STATIONS]; /* wire addresses, polling order */
+    int16_t count;
+    int16_t port;          /* 1 to 4 */
+    int16_t baudIndex;     /* 0 to 9 */
+    uint32_t timeoutMs;    /* 25 to 2000 */
+    uint16_t cmdTarget;    /* wire address */
+    uint16_t sendTarget;   /* terminal number */
+    int32_t cmdSend;       /* 0 read configuration, 1 send it */
+    QDX_CallbackTable callbacks;
+    int32_t send2pc;
+    int32_t timeNotify;
+    int32_t timeGoingOn;   /* minutes, 0 waits without limit */
+    int32_t serialTrace;
+    uint8_t buffer[QDX_BUFFER_SIZE];
+    int16_t bufferLength;
+    int32_t pipeRead;
+    int32_t pipeWrite;
+    int32_t cmdCode;
+    uint8_t cmdArg;
+    int32_t cmdRetries;
+} QDXPH;
+
+/* Ordinals 1 to 19 */
+QDX_API int32_t Do_Line_Open(QDXPH* h);
+QDX_API int32_t Do_Net_Open(QDXPH* h);
+QDX_API int32_t Do_Alive(QDXPH* h);
+QDX_API int32_t Do_Status(QDXPH* h);
+QDX_API int32_t Do_GetConfig(QDXPH* h);
+QDX_API int32_t Do_SendConfig(QDXPH* h);
+QDX_API int32_t Do_SetSatState(QDXPH* h, int32_t on);
+QDX_API int32_t Do_GetSatState(QDXPH* h, int32_t* state);
+QDX_API int32_t Do_Download(QDXPH* h, const char* fileName, int32_t setDownloadState);
+QDX_API int32_t Do_Send(QDXPH* h);
+QDX_API int32_t Do_ReadData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* bytesRead);
+QDX_API int32_t Do_HwTest(QDXPH* h);
+QDX_API int32_t Do_Single_Poll(QDXPH* h, uint8_t* buffer, uint16_t* length);
+QDX_API int32_t Do_Single_Data(QDXPH* h, const uint8_t* bytes, uint16_t length);
+QDX_API int32_t Do_LostFrame(QDXPH* h, int32_t send2pc);
+QDX_API int32_t Do_Get_Version(char* text); /* needs room for 64 characters */
+QDX_API int32_t Do_Line_Close(QDXPH* h);
+QDX_API int32_t Do_Net_Close(QDXPH* h);
+QDX_API void Do_Release_All(QDXPH* h);
+
+/* Ordinals 20 to 36 */
+QDX_API QDXPH* QDXPH_New(void);
+QDX_API void QDXPH_Delete(QDXPH* h);
+QDX_API int32_t QDXPH_Reset(QDXPH* h);
+QDX_API int32_t SetQDXPH_AddrPoll(QDXPH* h, const uint16_t* stationIds, int16_t count);
+QDX_API int32_t SetQDXPH_ComParam(QDXPH* h, int16_t port, int16_t baudIndex, uint32_t timeoutMs);
+QDX_API void SetQDXPH_LostFrameBehaviour(QDXPH* h, int32_t send2pc, int16_t timeNotify, int16_t timeGoingOn);
+QDX_API int32_t SetQDXPH_Buffer(QDXPH* h, const uint8_t* bytes, int16_t length);
+QDX_API int32_t SetQDXPH_CmdSatAddr(QDXPH* h, uint16_t stationId);
+QDX_API int32_t SetQDXPH_CmdTerm2W(QDXPH* h, uint16_t terminal);
+QDX_API void SetQDXPH_CmdArg(QDXPH* h, uint8_t arg);
+QDX_API void SetQDXPH_Callback(QDXPH* h, const QDX_CallbackTable* table);
+QDX_API void SetQDXPH_SerialLogFile(QDXPH* h, int32_t on);
+QDX_API int32_t GetQDXPH_AddrPoll(QDXPH* h, uint16_t* stationIds, int16_t* count);
+QDX_API uint32_t GetQDXPH_ComParam(QDXPH* h, int16_t* port, int16_t* baudIndex, uint32_t* timeoutMs);
+QDX_API void GetQDXPH_Buffer(QDXPH* h, uint8_t* bytes, int16_t* length);
+QDX_API void QDXPH_Copy(QDXPH* destination, const QDXPH* source);
+QDX_API void SetQDXPH_CmdSend(QDXPH* h, int32_t direction);
+
+/* Function of an ordinal from 1 to 36, or null; cast to its real type. */
+typedef void (*QDX_Proc)(void);
+QDX_API QDX_Proc QDX_GetProcByOrdinal(int32_t ordinal);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -23,6 +23,14 @@ SimFrame reply(const SimFrame& req, char letter, Bytes data = {})
 
 } // namespace
 
+void PrintTo(const StationCommand& cmd, std::ostream* os)
+{
+    *os << static_cast<unsigned>(cmd.code) << '(';
+    for (std::size_t i = 0; i < cmd.args.size(); ++i)
+        *os << (i ? "," : "") << static_cast<unsigned>(cmd.args[i]);
+    *os << ')';
+}
+
 BaseStationSim::BaseStationSim()
 {
     thread_ = std::thread([this] { run(); });

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct StationCommand {
     Bytes args;
     bool operator==(const StationCommand&) const = default;
 };
+
+// Readable test failures: "128(5)".
+void PrintTo(const StationCommand& cmd, std::ostream* os);
 
 // A refusal ('n' answer) the station gives instead of accepting a request.
 struct Refusal {

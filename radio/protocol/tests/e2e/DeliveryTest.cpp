@@ -21,7 +21,7 @@ struct Counter {
 };
 
 struct DeliveryCase {
-    const char* name;
+    const char* name = nullptr;
     std::vector<Counter> counters; // reported by the stations in counter mode
     std::vector<Sent> frames;      // in the order the stations hand them over
     bool faults = false;

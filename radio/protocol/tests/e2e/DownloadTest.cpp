@@ -51,6 +51,7 @@ std::vector<DownloadCase> cases()
 {
     std::string lower = hexRecord(0, 0x0010, {0xAB, 0xCD});
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const Bytes long255 = counting(255);
     return {
         {"StartAddressRecordsKeepTheLoadAddress",
          hexRecord(4, 0, {0x00, 0x01}) + hexRecord(0, 0x0100, {0xDE, 0xAD, 0xBE, 0xEF}) +
@@ -63,8 +64,7 @@ std::vector<DownloadCase> cases()
          "junk before the colon " + hexRecord(2, 0, {0x10, 0x00}) + hexRecord(0, 0x0010, {0x55}) + endRecord(), true,
          {{0x10010, {0x55}}}, 3},
         {"LongRecordGoesInTwoPieces", hexRecord(0, 0x0000, counting(255)) + endRecord(), true,
-         {{0, Bytes(counting(255).begin(), counting(255).begin() + 241)},
-          {241, Bytes(counting(255).begin() + 241, counting(255).end())}},
+         {{0, Bytes(long255.begin(), long255.begin() + 241)}, {241, Bytes(long255.begin() + 241, long255.end())}},
          2},
         {"MissingEndRecord", hexRecord(0, 0x0000, {1, 2, 3}), false, {}, 0},
         {"LowerCaseHexFailsItsChecksum", lower + endRecord(), false, {}, 0},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -59,6 +61,11 @@ protected:
 
     void TearDown() override
     {
+        if (std::getenv("RAVLIN_E2E_VERBOSE") && rec_) {
+            for (const auto& e : rec_->events())
+                if (e.slot != 16 && e.slot != 0)
+                    std::fprintf(stderr, "cb%d a=%d b=%d c=%d %s\n", e.slot, e.a, e.b, e.c, e.text.c_str());
+        }
         if (h_) {
             rec_->setContinuePolling(false);
             Do_Release_All(h_);
@@ -76,11 +83,14 @@ protected:
             sim_->addStation(id);
     }
 
+    // Every station was switched on after it was last switched off.
     bool initialPhaseDone(const std::vector<std::uint16_t>& ids) const
     {
         for (auto id : ids) {
             const auto cmds = sim_->commands(id);
-            if (cmds.empty() || !(cmds.back() == StationCommand{128, {10}}))
+            const auto on = std::find(cmds.rbegin(), cmds.rend(), StationCommand{128, {10}});
+            const auto off = std::find(cmds.rbegin(), cmds.rend(), StationCommand{128, {5}});
+            if (on == cmds.rend() || off < on)
                 return false;
         }
         return true;

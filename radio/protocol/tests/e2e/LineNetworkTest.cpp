@@ -5,7 +5,8 @@
 namespace ravlin::e2e {
 namespace {
 
-const std::vector<StationCommand> kInitialSequence{{128, {5}}, {7, {}}, {5, {}}, {3, {}}, {5, {}}, {128, {10}}};
+// The initial phase, then the mode command that polling sends after the radio was switched on.
+const std::vector<StationCommand> kInitialSequence{{128, {5}}, {7, {}}, {5, {}}, {3, {}}, {5, {}}, {128, {10}}, {5, {}}};
 
 using LineNetwork = RadioNetworkTest;
 

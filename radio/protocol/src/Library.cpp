@@ -2,9 +2,11 @@
 #include "qdx_pipe_record.h"
 
 #include "DigitPairs.h"
+#include "ErrorTexts.h"
 #include "FrameLink.h"
 #include "HexFile.h"
 #include "SerialTrace.h"
+#include "TerminalQueue.h"
 #include "ravlin/serial/DataFolder.h"
 #include "ravlin/serial/SerialPort.h"
 
@@ -67,19 +69,10 @@ struct StationDescriptor {
     bool lastIsMode() const { return last.code == 5 || last.code == 6; }
 };
 
-struct QueuedFrame {
-    uint8_t len = 0;
-    uint16_t counter = 0;
-    uint16_t station = 0;
-    uint8_t bytes[FrameLink::kMaxAnswerData] = {};
-};
-
 struct TerminalDescriptor {
     explicit TerminalDescriptor(uint16_t n) : number(n) {}
     uint16_t number;
-    bool isNew = true;
-    uint16_t expected = 0;
-    std::list<QueuedFrame> queue;
+    TerminalQueue order;
     bool dialogue = false;
     bool answerReady = false;
     uint16_t lastHeader = 0;
@@ -107,6 +100,17 @@ struct CommandArgs {
 int32_t failureId(uint16_t address) {
     const int32_t id = static_cast<int32_t>(address) - 2048;
     return id == 0 ? QDX_FAILURE_ID_STATION0 : -id;
+}
+
+// Timed wait for the line by polling try_lock: the sanitizers do not follow the timed lock
+// of the platform's mutex, and a one-millisecond step costs nothing next to an exchange.
+bool lockWithin(std::unique_lock<std::recursive_timed_mutex>& line, milliseconds wait) {
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        if (line.try_lock()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
 }
 
 // A library thread with a flag that tells when it has finished its work.
@@ -177,6 +181,7 @@ public:
         auto t = callbacks();
         if (t && t->error) emit([t, code, text] { t->error(code, text.c_str()); });
     }
+    void error(int32_t code) { error(code, errorText(code)); }
     void trace(const std::string& text) {
         auto t = callbacks();
         if (t && t->trace) emit([t, text] { t->trace(text.c_str()); });
@@ -266,13 +271,14 @@ public:
                 msg = " SERVER error: UNKNOWN SERVER error";
             } else {
                 ecode = 3000 + r;
-                msg = std::string(" SERVER error: ") + text;
+                msg = " SERVER error: ";
+                msg.append(text);
             }
             error(ecode, msg);
             trace(msg);
             return true;
         }
-        error(QDX_ERR_STATION_BROKEN, "UNKNOWN SERVER answer. Base station is broken.");
+        error(QDX_ERR_STATION_BROKEN);
         return true;
     }
 
@@ -282,7 +288,7 @@ public:
         reportTransportResult(r);
         if (r != kOk) {
             st->state = QDX_STATION_OFF;
-            error(QDX_ERR_RECOVERY_FAILED, "Base station returned error. Recovery failed.");
+            error(QDX_ERR_RECOVERY_FAILED);
             stationStateCb(st->id(), QDX_STATION_OFF);
         }
         st->last = st->mode;
@@ -291,7 +297,7 @@ public:
     void updateStationHealth(bool revival, int r, uint16_t address) {
         StationDescriptor* st = station(address);
         if (!st) {
-            error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
+            error(QDX_ERR_STATION_DESCRIPTOR);
             return;
         }
         const int32_t state = st->state.load();
@@ -403,7 +409,7 @@ public:
         for (uint16_t a : netAddresses_) {
             StationDescriptor* st = station(a);
             if (!st) {
-                error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
+                error(QDX_ERR_STATION_DESCRIPTOR);
                 return false;
             }
             currentStation_ = a;
@@ -439,7 +445,8 @@ public:
         int failedInRow = 0;
         uint8_t buf[FrameLink::kMaxAnswerData];
         for (;;) {
-            if (abortRequested()) return false;
+            // Only a start is cut short by a close; the close itself drains to the end.
+            if (initialising_.load() && abortRequested()) return false;
             st->delivered = false;
             int len = 0;
             const int r = pollWithRetry(st->address, buf, len);
@@ -471,46 +478,6 @@ public:
     }
 
     // ---- terminal frames ----------------------------------------------------------------------
-    // Queues the frame; descMutex_ held.
-    static bool queueTerminalFrame(TerminalDescriptor* td, const uint8_t* frame, int len, uint16_t station) {
-        const uint16_t counter = static_cast<uint16_t>((frame[3] | (frame[4] << 8)) & 0x0FFF);
-        if (td->isNew) {
-            td->expected = counter;
-            td->isNew = false;
-        }
-        if (((counter - td->expected) & 0x0FFF) >= 2048) return false;
-        auto it = td->queue.begin();
-        for (; it != td->queue.end(); ++it) {
-            if (it->counter == counter) return false;
-            const unsigned ahead = (it->counter - counter) & 0x0FFF;
-            if (ahead >= 1 && ahead <= 2048) break;
-        }
-        QueuedFrame q;
-        q.len = static_cast<uint8_t>(len);
-        q.counter = counter;
-        q.station = station;
-        std::memcpy(q.bytes, frame, static_cast<size_t>(len));
-        td->queue.insert(it, q);
-        return true;
-    }
-
-    // Takes the frames that are now in order; descMutex_ held.
-    static std::vector<QueuedFrame> collectDeliverable(TerminalDescriptor* td) {
-        std::vector<QueuedFrame> out;
-        while (!td->queue.empty() && td->queue.front().counter == td->expected) {
-            out.push_back(td->queue.front());
-            td->queue.pop_front();
-            td->expected = static_cast<uint16_t>((td->expected + 1) & 0x0FFF);
-        }
-        return out;
-    }
-
-    static void dropQueuedFrames(TerminalDescriptor* td) {
-        if (td->queue.empty()) return;
-        td->expected = static_cast<uint16_t>((td->queue.back().counter + 1) & 0x0FFF);
-        td->queue.clear();
-    }
-
     void deliver(const std::vector<QueuedFrame>& frames, bool drain) {
         for (const auto& f : frames) writeFrameToHost(f, drain);
     }
@@ -526,7 +493,7 @@ public:
         const uint16_t terminal = static_cast<uint16_t>(f.bytes[0] | (f.bytes[1] << 8));
         if (size > 250) {
             // A pipe record counts at most 250 data bytes.
-            error(QDX_ERR_READ_DATA, " Error on reading data");
+            error(QDX_ERR_READ_DATA);
             tracef("Frame of terminal %d too long for the data pipe: %d bytes", terminal, static_cast<int>(size));
             return;
         }
@@ -537,7 +504,7 @@ public:
         writePipeRecord(type == 4 ? QDX_PIPE_KIND_TWO_WAY : 0, static_cast<uint16_t>(f.station - 2048), terminal,
                         unpacked, size, rec, recLen);
         if (!writePipe(rec, recLen)) {
-            error(QDX_ERR_READ_DATA, " Error on reading data");
+            error(QDX_ERR_READ_DATA);
             return;
         }
         dataReadyCb();
@@ -562,7 +529,7 @@ public:
     void handleTerminalFrame(const uint8_t* frame, int len, uint16_t stationAddr, bool drain) {
         const uint16_t term = static_cast<uint16_t>(frame[0] | (frame[1] << 8));
         if (term > 1999) {
-            error(QDX_ERR_WRONG_DEVICE_ADDRESS, " Wrong device address");
+            error(QDX_ERR_WRONG_DEVICE_ADDRESS);
             return;
         }
         const uint8_t flags = frame[2];
@@ -576,7 +543,7 @@ public:
             td->dialogue = false;
             td->answerReady = false;
             std::vector<QueuedFrame> out;
-            if (queueTerminalFrame(td, frame, len, stationAddr)) out = collectDeliverable(td);
+            if (td->order.add(frame, len, stationAddr)) out = td->order.takeInOrder();
             g.unlock();
             deliver(out, drain);
             return;
@@ -611,7 +578,7 @@ public:
             td->lastHeader = header;
             td->lastCounter = counter;
             std::vector<QueuedFrame> out;
-            if (queueTerminalFrame(td, frame, len, stationAddr)) out = collectDeliverable(td);
+            if (td->order.add(frame, len, stationAddr)) out = td->order.takeInOrder();
             g.unlock();
             deliver(out, false);
             if (type == 11) {
@@ -639,16 +606,16 @@ public:
             if (len < 11) {
                 // Too short to hold the device block: refused, nothing is read past its end.
                 g.unlock();
-                error(QDX_ERR_UNKNOWN_FRAME_TYPE, " Unknown frame type");
+                error(QDX_ERR_UNKNOWN_FRAME_TYPE);
                 return;
             }
             g.unlock();
             twoWayReset(term);
             g.lock();
-            if (!td->queue.empty()) {
-                const uint16_t first = td->queue.front().counter;
-                const int missing = (first - td->expected) & 0x0FFF;
-                const uint16_t expected = td->expected;
+            if (!td->order.queue.empty()) {
+                const uint16_t first = td->order.queue.front().counter;
+                const int missing = (first - td->order.expected) & 0x0FFF;
+                const uint16_t expected = td->order.expected;
                 pendingTerminal_ = term;
                 phase_ = Phase::LostWait;
                 pendingSync_ = PendingSync{term, stationAddr, std::vector<uint8_t>(frame, frame + len)};
@@ -667,7 +634,7 @@ public:
         }
         default:
             g.unlock();
-            error(QDX_ERR_UNKNOWN_FRAME_TYPE, " Unknown frame type");
+            error(QDX_ERR_UNKNOWN_FRAME_TYPE);
             return;
         }
     }
@@ -685,10 +652,10 @@ public:
         {
             std::lock_guard<std::recursive_mutex> g(descMutex_);
             TerminalDescriptor* td = findOrAddTerminal(term);
-            td->expected = 0;
+            td->order.expected = 0;
             td->dialogue = false;
             td->answerReady = false;
-            td->isNew = false;
+            td->order.isNew = false;
         }
         auto t = callbacks();
         if (t && t->deviceInfo) {
@@ -708,10 +675,10 @@ public:
     std::vector<QueuedFrame> applyDecision(TerminalDescriptor* td, bool send) {
         std::vector<QueuedFrame> out;
         if (send) {
-            if (!td->queue.empty()) td->expected = td->queue.front().counter;
-            out = collectDeliverable(td);
+            if (!td->order.queue.empty()) td->order.expected = td->order.queue.front().counter;
+            out = td->order.takeInOrder();
         } else {
-            dropQueuedFrames(td);
+            td->order.dropAll();
         }
         phase_ = Phase::Polling;
         return out;
@@ -736,12 +703,12 @@ public:
                 {
                     std::lock_guard<std::recursive_mutex> g(descMutex_);
                     TerminalDescriptor* td = findOrAddTerminal(term);
-                    if (td->isNew) {
-                        td->expected = cnt & 0x0FFF;
-                        td->isNew = false;
+                    if (td->order.isNew) {
+                        td->order.expected = cnt & 0x0FFF;
+                        td->order.isNew = false;
                         set = true;
-                    } else if (cnt < td->expected) {
-                        td->expected = cnt;
+                    } else if (cnt < td->order.expected) {
+                        td->order.expected = cnt;
                         set = true;
                     }
                 }
@@ -761,12 +728,12 @@ public:
         r = pollWithRetry(st->address, buf, len);
         handleOutcome(r, st, false);
         if (r != kOk || len != QDX_STATION_CONFIG_SIZE) {
-            error(QDX_ERR_INITIAL_GET_CONFIG, " Initial data Get Configuration from base station NO RIGHT");
+            error(QDX_ERR_INITIAL_GET_CONFIG);
             return false;
         }
         uint16_t word = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
         if (word == kFactoryAddress) {
-            error(QDX_ERR_DEFAULT_ADDRESS, " There is one base station with default address. Set new address.");
+            error(QDX_ERR_DEFAULT_ADDRESS);
             return false;
         }
         word = static_cast<uint16_t>(word - 2048);
@@ -796,12 +763,12 @@ public:
         trace("*** NEW SESSION ***");
         trace("->Init polling procedure");
         if (netAddresses_.empty()) {
-            error(QDX_ERR_NO_STATION, " No base station is defined");
+            error(QDX_ERR_NO_STATION);
             return fail();
         }
         for (uint16_t a : netAddresses_)
             if (a > 4047) {
-                error(QDX_ERR_WRONG_STATION_ADDRESS_LIST, " One or more base stations having a wrong address");
+                error(QDX_ERR_WRONG_STATION_ADDRESS_LIST);
                 return fail();
             }
         const uint8_t off = 5, on = 10;
@@ -816,7 +783,7 @@ public:
         trace("All GETNUM executed");
         {
             std::lock_guard<std::recursive_mutex> g(descMutex_);
-            for (auto& t : terminals_) t->savedCounter = t->expected;
+            for (auto& t : terminals_) t->savedCounter = t->order.expected;
         }
         if (!broadcastCommand(5, nullptr, 0, false) || !allLastRequests(5) || abortRequested()) return fail();
         if (!drainAllStations() || abortRequested()) return fail();
@@ -835,12 +802,12 @@ public:
             const int p = pollWithRetry(a, buf, len);
             handleOutcome(p, st, false);
             if (p != kOk || len != QDX_STATION_CONFIG_SIZE) {
-                error(QDX_ERR_INITIAL_GET_CONFIG, " Initial data Get Configuration from base station NO RIGHT");
+                error(QDX_ERR_INITIAL_GET_CONFIG);
                 return fail();
             }
             uint16_t word = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
             if (word == kFactoryAddress) {
-                error(QDX_ERR_DEFAULT_ADDRESS, " There is one base station with default address. Set new address.");
+                error(QDX_ERR_DEFAULT_ADDRESS);
                 return fail();
             }
             word = static_cast<uint16_t>(word - 2048);
@@ -868,8 +835,8 @@ public:
         {
             std::lock_guard<std::recursive_mutex> g(descMutex_);
             for (auto& t : terminals_) {
-                if (!t->queue.empty() && ((t->queue.front().counter + 1) & 0x0FFF) == t->savedCounter)
-                    t->expected = t->queue.front().counter;
+                if (!t->order.queue.empty() && ((t->order.queue.front().counter + 1) & 0x0FFF) == t->savedCounter)
+                    t->order.expected = t->order.queue.front().counter;
                 t->answerReady = false;
             }
         }
@@ -940,7 +907,7 @@ public:
                 const uint16_t a = netAddresses_[i];
                 StationDescriptor* st = station(a);
                 if (!st) {
-                    error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
+                    error(QDX_ERR_STATION_DESCRIPTOR);
                     return;
                 }
                 const Phase ph = phase_.load();
@@ -950,7 +917,7 @@ public:
                     continue;
                 }
                 if (ph == Phase::Initial) {
-                    error(QDX_ERR_NOT_POLLING, " No more in polling state");
+                    error(QDX_ERR_NOT_POLLING);
                     continue;
                 }
                 std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
@@ -982,7 +949,7 @@ public:
             int32_t expect = QDX_STATION_SLEEPING;
             st->state.compare_exchange_strong(expect, QDX_STATION_ON);
             if (len >= 5) handleTerminalFrame(buf, len, a, false);
-            else if (len > 0) error(QDX_ERR_SHORT_POLL_ANSWER, " Error in polling: frame length >0 and <5");
+            else if (len > 0) error(QDX_ERR_SHORT_POLL_ANSWER);
             updateStationHealth(true, r, a);
         } else if (r < 49) {
             updateStationHealth(true, r, a);
@@ -991,29 +958,33 @@ public:
             reportTransportResult(m);
             if (m != kOk) {
                 st->state = QDX_STATION_OFF;
-                error(QDX_ERR_RECOVERY_FAILED, "Base station returned error. Recovery failed.");
+                error(QDX_ERR_RECOVERY_FAILED);
             } else {
                 st->last = st->mode;
             }
             stationStateCb(st->id(), st->state.load());
         } else {
             st->state = QDX_STATION_OFF;
-            error(QDX_ERR_STATION_BROKEN, "UNKNOWN SERVER answer. Base station is broken.");
+            error(QDX_ERR_STATION_BROKEN);
             stationStateCb(st->id(), QDX_STATION_OFF);
         }
     }
 
     void netThreadMain() {
         tlsLibraryThread = true;
-        freeDescriptors();
-        for (uint16_t a : netAddresses_) station(a);
+        {
+            // A command thread may still be at work on the old descriptors.
+            std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
+            freeDescriptors();
+            for (uint16_t a : netAddresses_) station(a);
+        }
         bool ok = true;
         if (phase_.load() == Phase::Initial) {
             if (!initPolling()) {
                 ok = false;
                 // A close request ends the start quietly; the close reports.
                 if (!stopRequested_.load()) {
-                    error(QDX_ERR_INITIAL_PHASE, " Error on polling initial phase");
+                    error(QDX_ERR_INITIAL_PHASE);
                     netClosedCb(1);
                 }
             }
@@ -1139,13 +1110,13 @@ public:
         mutexCreated_ = true;
         auto port = std::make_unique<ravlin::serial::SerialPort>();
         if (h->baudIndex < 0 || h->baudIndex > 9 || !port->open(h->port, kBaudTable[h->baudIndex]).isOk()) {
-            error(QDX_ERR_OPEN_SERIAL, " Error on opening the serial communication");
+            error(QDX_ERR_OPEN_SERIAL);
             return 0;
         }
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) {
             port->close();
-            error(QDX_ERR_READ_DATA, " Error on reading data");
+            error(QDX_ERR_READ_DATA);
             return 0;
         }
         ::fcntl(fds[1], F_SETPIPE_SZ, QDX_PIPE_SIZE);
@@ -1192,7 +1163,7 @@ public:
         if (!lineCloseRequested_.load()) return;
         if (threadsRunning({&pollThreads_, &commandThreads_, &sendThreads_}) && wait.count() == 0) return;
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-        if (!line.try_lock_for(wait)) return;
+        if (!lockWithin(line, wait)) return;
         if (lineCloseRequested_.load() && lineOpen_.load()) closeLineLocked();
         lineCloseRequested_ = false;
     }
@@ -1203,23 +1174,25 @@ public:
         WaiterScope waiter(*this);
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
         const auto start = Clock::now();
-        std::optional<Clock::time_point> stuckSince;
-        while (!line.try_lock_for(milliseconds(10))) {
+        bool stuck = false;
+        Clock::time_point stuckSince = start;
+        while (!lockWithin(line, milliseconds(10))) {
             runDeferred();
             const auto now = Clock::now();
             if (inFlight_.load() > 0) {
-                if (!stuckSince) stuckSince = now;
+                if (!stuck) stuckSince = now;
+                stuck = true;
             } else {
-                stuckSince.reset();
+                stuck = false;
             }
-            if ((stuckSince && now - *stuckSince > kCallbackStuck) || now - start > kJoinBound) {
+            if ((stuck && now - stuckSince > kCallbackStuck) || now - start > kJoinBound) {
                 // The holder waits for this thread: it closes the line when it lets go.
                 lineCloseRequested_ = true;
                 return 1;
             }
         }
         if (!lineOpen_.load()) {
-            error(QDX_ERR_LINE_CLOSED, " Error: line closed");
+            error(QDX_ERR_LINE_CLOSED);
             return 1;
         }
         const int32_t r = closeLineLocked();
@@ -1231,12 +1204,12 @@ public:
         if (netOpen_.load()) return 0;
         if (!lineOpen_.load()) return 1;
         if (h->count <= 0) {
-            error(QDX_ERR_NO_STATION, " No base station is defined");
+            error(QDX_ERR_NO_STATION);
             return 2;
         }
         for (int i = 0; i < h->count; ++i)
             if (h->addresses[i] > 4047) {
-                error(QDX_ERR_WRONG_STATION_ADDRESS_LIST, " One or more base stations having a wrong address");
+                error(QDX_ERR_WRONG_STATION_ADDRESS_LIST);
                 return 2;
             }
         // A close still finishing its work must be over before a new start.
@@ -1250,7 +1223,7 @@ public:
         netOpen_ = true;
         if (!startWorker(pollThreads_, [this] { netThreadMain(); })) {
             netOpen_ = false;
-            error(QDX_ERR_CREATE_THREAD, " Error on creating thread");
+            error(QDX_ERR_CREATE_THREAD);
             return 3;
         }
         return 0;
@@ -1284,7 +1257,7 @@ public:
                 finishPendingLineClose(milliseconds(2000));
             })) {
             closeActive_ = false;
-            error(QDX_ERR_CREATE_COMMAND_THREAD, " Error on creating command thread");
+            error(QDX_ERR_CREATE_COMMAND_THREAD);
             return 0;
         }
         return 1;
@@ -1298,7 +1271,7 @@ public:
         joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound) && joined;
         if (lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-            if (line.try_lock_for(milliseconds(500))) {
+            if (lockWithin(line, milliseconds(500))) {
                 closeLineLocked();
                 if (h) h->pipeRead = h->pipeWrite = -1;
             }
@@ -1320,7 +1293,7 @@ public:
         a.arg = h->cmdArg;
         a.retries = h->cmdRetries != 0;
         if (!startWorker(commandThreads_, [this, a] { commandThreadMain(a); })) {
-            error(QDX_ERR_CREATE_COMMAND_THREAD, " Error on creating command thread");
+            error(QDX_ERR_CREATE_COMMAND_THREAD);
             return 0;
         }
         return 1;
@@ -1331,30 +1304,26 @@ public:
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
         const bool sendCfg = a.code == 3 && a.direction != 0;
         int32_t errCode;
-        const char* errText;
         switch (a.code) {
-        case 1: errCode = QDX_ERR_ALIVE; errText = " Command Alive NOT RIGHT"; break;
-        case 2: errCode = QDX_ERR_STATUS; errText = " Command Status NOT RIGHT"; break;
-        case 3:
-            errCode = sendCfg ? QDX_ERR_SEND_CONFIG : QDX_ERR_GET_CONFIG;
-            errText = sendCfg ? " Command Send Cfg NOT RIGHT" : " Command Get Cfg NOT RIGHT";
-            break;
-        case 128: errCode = QDX_ERR_HW_TEST; errText = " Command HW test NOT RIGHT"; break;
+        case 1: errCode = QDX_ERR_ALIVE; break;
+        case 2: errCode = QDX_ERR_STATUS; break;
+        case 3: errCode = sendCfg ? QDX_ERR_SEND_CONFIG : QDX_ERR_GET_CONFIG; break;
+        case 128: errCode = QDX_ERR_HW_TEST; break;
         default:
             line.unlock();
-            error(QDX_ERR_UNKNOWN_COMMAND, " Unknown command");
+            error(QDX_ERR_UNKNOWN_COMMAND);
             netClosedCb(0);
             return;
         }
         if (a.target < 2048 || a.target > 4095) {
             line.unlock();
-            error(QDX_ERR_WRONG_STATION_ADDRESS, " Wrong base station address");
+            error(QDX_ERR_WRONG_STATION_ADDRESS);
             return;
         }
         StationDescriptor* st = station(a.target);
         if (!st) {
             line.unlock();
-            error(QDX_ERR_WRONG_STATION_ADDRESS, " Wrong base station address");
+            error(QDX_ERR_WRONG_STATION_ADDRESS);
             return;
         }
         std::vector<uint8_t> result;
@@ -1406,7 +1375,7 @@ public:
         }
         line.unlock();
         const int32_t id = ok ? static_cast<int32_t>(a.target) - 2048 : failureId(a.target);
-        if (!ok) error(errCode, errText);
+        if (!ok) error(errCode);
         auto t = callbacks();
         if (!t) return;
         switch (a.code) {
@@ -1434,32 +1403,37 @@ public:
     int32_t send(QDXPH* h) {
         if (!netOpen_.load()) return 0;
         const uint16_t term = h->sendTarget;
+        bool dialogue = false, stationKnown = false;
         {
             std::lock_guard<std::recursive_mutex> g(descMutex_);
             TerminalDescriptor* td = findOrAddTerminal(term);
-            if (!td->dialogue) {
-                // No open dialogue: there is nothing to answer and no station to send through.
-                sendResultCb(0);
-                return 0;
-            }
-            const int n = std::clamp<int>(h->bufferLength, 0, QDX_MAX_SEND_DATA);
-            uint8_t packed[QDX_MAX_SEND_DATA];
-            size_t plen = 0;
-            const bool isPacked = packDigitPairs(h->buffer, static_cast<size_t>(n), packed, plen);
-            td->answer[0] = static_cast<uint8_t>(plen + 5);
-            td->answer[1] = static_cast<uint8_t>(term & 0xFF);
-            td->answer[2] = static_cast<uint8_t>(term >> 8);
-            td->answer[3] = isPacked ? 0x80 : 0;
-            td->answer[4] = static_cast<uint8_t>(td->lastHeader & 0xFF);
-            td->answer[5] = static_cast<uint8_t>(td->lastHeader >> 8);
-            std::memcpy(td->answer + 6, packed, plen);
-            if (!findStation(td->lastStation)) {
-                error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
-                return 0;
+            dialogue = td->dialogue;
+            if (dialogue) {
+                const int n = std::clamp<int>(h->bufferLength, 0, QDX_MAX_SEND_DATA);
+                uint8_t packed[QDX_MAX_SEND_DATA];
+                size_t plen = 0;
+                const bool isPacked = packDigitPairs(h->buffer, static_cast<size_t>(n), packed, plen);
+                td->answer[0] = static_cast<uint8_t>(plen + 5);
+                td->answer[1] = static_cast<uint8_t>(term & 0xFF);
+                td->answer[2] = static_cast<uint8_t>(term >> 8);
+                td->answer[3] = isPacked ? 0x80 : 0;
+                td->answer[4] = static_cast<uint8_t>(td->lastHeader & 0xFF);
+                td->answer[5] = static_cast<uint8_t>(td->lastHeader >> 8);
+                std::memcpy(td->answer + 6, packed, plen);
+                stationKnown = findStation(td->lastStation) != nullptr;
             }
         }
+        if (!dialogue) {
+            // No open dialogue: there is nothing to answer and no station to send through.
+            sendResultCb(0);
+            return 0;
+        }
+        if (!stationKnown) {
+            error(QDX_ERR_STATION_DESCRIPTOR);
+            return 0;
+        }
         if (!startWorker(sendThreads_, [this, term] { sendThreadMain(term); })) {
-            error(QDX_ERR_CREATE_COMMAND_THREAD, " Error on creating command thread");
+            error(QDX_ERR_CREATE_COMMAND_THREAD);
             return 0;
         }
         return 1;
@@ -1482,12 +1456,12 @@ public:
         }
         auto fail = [&](bool report1022) {
             line.unlock();
-            if (report1022) error(QDX_ERR_SEND_DATA, " Sent Data NOT RIGHT");
+            if (report1022) error(QDX_ERR_SEND_DATA);
             sendResultCb(0);
         };
         if (!st || st->state.load() != QDX_STATION_ON) {
             line.unlock();
-            error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
+            error(QDX_ERR_STATION_DESCRIPTOR);
             sendResultCb(0);
             return;
         }
@@ -1515,7 +1489,7 @@ public:
             reportTransportResult(m);
             if (m != kOk) {
                 st->state = QDX_STATION_OFF;
-                error(QDX_ERR_RECOVERY_FAILED, "Base station returned error. Recovery failed.");
+                error(QDX_ERR_RECOVERY_FAILED);
                 stationStateCb(st->id(), st->state.load());
             } else {
                 st->last = st->mode;
@@ -1527,7 +1501,7 @@ public:
             return fail(false);
         }
         st->state = QDX_STATION_OFF;
-        error(QDX_ERR_STATION_BROKEN, "UNKNOWN SERVER answer. Base station is broken.");
+        error(QDX_ERR_STATION_BROKEN);
         stationStateCb(st->id(), QDX_STATION_OFF);
         fail(false);
     }
@@ -1543,7 +1517,7 @@ public:
         }
         if (on && phase_.load() == Phase::LostWait && lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-            if (line.try_lock_for(milliseconds(2000))) {
+            if (lockWithin(line, milliseconds(2000))) {
                 {
                     std::lock_guard<std::recursive_mutex> g(descMutex_);
                     st = findStation(h->cmdTarget);
@@ -1586,7 +1560,7 @@ public:
             }
             if (Clock::now() >= deadline) break;
         }
-        error(QDX_ERR_READ_DATA, " Error on reading data");
+        error(QDX_ERR_READ_DATA);
         return 0;
     }
 
@@ -1607,7 +1581,7 @@ public:
     template <class F>
     int32_t withLine(F&& f, int32_t failure) {
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
-        if (!line.try_lock_for(milliseconds(5000))) return failure;
+        if (!lockWithin(line, milliseconds(5000))) return failure;
         return f();
     }
 
@@ -1620,7 +1594,7 @@ public:
             StationDescriptor* st = station(target);
             handleOutcome(r, st, true);
             if (r != kOk) {
-                error(QDX_ERR_HW_EXCHANGE, " Poll or Data error for HW test ");
+                error(QDX_ERR_HW_EXCHANGE);
                 return 0;
             }
             if (buffer && len > 0) std::memcpy(buffer, buf, static_cast<size_t>(len));
@@ -1636,7 +1610,7 @@ public:
             StationDescriptor* st = station(target);
             handleOutcome(r, st, true);
             if (r != kOk) {
-                error(QDX_ERR_HW_EXCHANGE, " Poll or Data error for HW test ");
+                error(QDX_ERR_HW_EXCHANGE);
                 return 0;
             }
             return 1;
@@ -1649,7 +1623,8 @@ public:
         while ((c = std::fgetc(f)) != EOF && c != ':') {
         }
         if (c == EOF) return kHexFormat;
-        text = ":";
+        text.clear();
+        text.push_back(':');
         while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) text.push_back(static_cast<char>(c));
         return kOk;
     }
@@ -1702,11 +1677,11 @@ public:
         return withLine([&]() -> int32_t {
             StationDescriptor* st = station(target);
             if (!st) {
-                error(QDX_ERR_STATION_DESCRIPTOR, " Error on getting base station internal descriptor");
+                error(QDX_ERR_STATION_DESCRIPTOR);
                 return 0;
             }
             if (st->lastIsMode() && st->delivered && acknowledgeStation(st) != kOk) {
-                error(QDX_ERR_DOWNLOAD_FILE, " Error on opening download file ");
+                error(QDX_ERR_DOWNLOAD_FILE);
                 progress(failId, 0, 0);
                 return 0;
             }
@@ -1717,7 +1692,7 @@ public:
                 updateStationHealth(true, r, target);
                 if (r != kOk) {
                     link_.setRetryCount(3);
-                    error(QDX_ERR_DOWNLOAD_STATE, " Error on setting base station in download state ");
+                    error(QDX_ERR_DOWNLOAD_STATE);
                     progress(failId, 0, 0);
                     return 0;
                 }
@@ -1727,7 +1702,7 @@ public:
             FILE* f = fileName ? std::fopen(fileName, "rb") : nullptr;
             if (!f) {
                 link_.setRetryCount(3);
-                error(QDX_ERR_DOWNLOAD_FILE, " Error on opening download file ");
+                error(QDX_ERR_DOWNLOAD_FILE);
                 progress(failId, 0, 0);
                 return 0;
             }
@@ -1743,7 +1718,7 @@ public:
             f = std::fopen(fileName, "rb");
             if (!f) {
                 link_.setRetryCount(3);
-                error(QDX_ERR_DOWNLOAD_FILE, " Error on opening download file ");
+                error(QDX_ERR_DOWNLOAD_FILE);
                 progress(failId, 0, count);
                 return 0;
             }
@@ -1848,7 +1823,8 @@ QDX_API int32_t Do_Status(QDXPH* h) {
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
         auto t = lib().callbacks();
-        if (t && t->statusResult) t->statusResult(0, nullptr);
+        const QDX_CallbackTable& table = t ? *t : h->callbacks;
+        if (table.statusResult) table.statusResult(0, nullptr);
         return 0;
     }
     return lib().startCommand(h, 2);
@@ -1883,7 +1859,9 @@ QDX_API int32_t Do_ReadData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* 
 QDX_API int32_t Do_HwTest(QDXPH* h) {
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
-        lib().error(QDX_ERR_LINE_CLOSED, " Error: line closed");
+        auto t = lib().callbacks();
+        const QDX_CallbackTable& table = t ? *t : h->callbacks;
+        if (table.error) table.error(QDX_ERR_LINE_CLOSED, qdx::errorText(QDX_ERR_LINE_CLOSED));
         return 0;
     }
     return lib().startCommand(h, 128);

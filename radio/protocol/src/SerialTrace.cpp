@@ -37,7 +37,7 @@ void SerialTrace::emitLine(const char* tag, const std::string& hex) {
     if (!f) return;
     std::fprintf(f, "%02d:%02d:%02d %3u, %s%s\r\n", local.tm_hour, local.tm_min, local.tm_sec, ms, tag, hex.c_str());
     std::fclose(f);
-    if (++lines_ >= kLinesPerFile) {
+    if (++lines_ >= linesPerFile_) {
         ++index_;
         currentName_ = path(index_);
         if (index_ == 20) index_ = 0;

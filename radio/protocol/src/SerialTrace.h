@@ -12,10 +12,12 @@ class SerialTrace {
 public:
     static constexpr int kLinesPerFile = 10000;
 
+    explicit SerialTrace(int linesPerFile = kLinesPerFile) : linesPerFile_(linesPerFile) {}
+
     void start(const std::string& folder);
     void stop() { on_ = false; }
     bool on() const { return on_; }
-    std::string currentFile() const { return path(index_); }
+    const std::string& currentFile() const { return currentName_; }
 
     void writeFrame(const uint8_t* bytes, std::size_t n);
     void beginRead();
@@ -27,6 +29,7 @@ private:
     void emitLine(const char* tag, const std::string& hex);
     void createEmpty(const std::string& file);
 
+    int linesPerFile_;
     bool on_ = false;
     bool reading_ = false;
     std::string folder_;

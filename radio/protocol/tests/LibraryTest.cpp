@@ -1,0 +1,438 @@
+#include "HostRecorder.h"
+#include "MiniStation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <sys/file.h>
+
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+bool hasRequest(const std::vector<MiniStation::Request>& log, char type, int code = -1) {
+    for (const auto& r : log)
+        if (r.type == type && (code < 0 || (!r.data.empty() && r.data[0] == code))) return true;
+    return false;
+}
+
+size_t countData(const std::vector<MiniStation::Request>& log) {
+    size_t n = 0;
+    for (const auto& r : log) n += r.type == 'd';
+    return n;
+}
+
+struct Net : ::testing::Test {
+    MiniStation bs;
+    HostRecorder host;
+    QDXPH* h = nullptr;
+
+    void SetUp() override {
+        HostRecorder::current() = &host;
+        ::setenv("RAVLIN_COM1", bs.slave().c_str(), 1);
+        h = QDXPH_New();
+        host.handle = h;
+        const QDX_CallbackTable t = HostRecorder::table();
+        SetQDXPH_Callback(h, &t);
+        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 25), 1);
+    }
+    void TearDown() override {
+        Do_Release_All(h);
+        QDXPH_Delete(h);
+        HostRecorder::current() = nullptr;
+        ::unsetenv("RAVLIN_COM1");
+    }
+    void startNetwork(std::vector<uint16_t> ids) {
+        for (auto id : ids) bs.addStation(id);
+        ASSERT_EQ(Do_Line_Open(h), 1);
+        ASSERT_EQ(SetQDXPH_AddrPoll(h, ids.data(), static_cast<int16_t>(ids.size())), 1);
+        ASSERT_EQ(Do_Net_Open(h), 0);
+        ASSERT_TRUE(host.waitFor([&] { return host.hasTrace("->Start polling"); })) << "network did not start";
+    }
+    void closeNetwork() {
+        ASSERT_EQ(Do_Net_Close(h), 1);
+        ASSERT_TRUE(host.waitFor([&] { return !host.netClosed.empty(); }));
+        EXPECT_EQ(host.netClosed, std::vector<int>{1});
+        EXPECT_EQ(Do_Line_Close(h), 1);
+    }
+};
+
+}  // namespace
+
+TEST(Record, DefaultsAndSetters) {
+    QDXPH* h = QDXPH_New();
+    ASSERT_NE(h, nullptr);
+    int16_t port = 0, baud = 0;
+    uint32_t timeout = 0;
+    EXPECT_EQ(GetQDXPH_ComParam(h, &port, &baud, &timeout), 100u);
+    EXPECT_EQ(port, 1);
+    EXPECT_EQ(baud, 7);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 1, 7, 24), 0);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 1, 7, 2001), 0);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 5, 7, 100), 0);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 1, 10, 100), 0);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 4, 9, 25), 1);
+    EXPECT_EQ(SetQDXPH_ComParam(h, 4, 9, 2000), 1);
+
+    const uint16_t ids[] = {5, 3000, 7};
+    EXPECT_EQ(SetQDXPH_AddrPoll(h, ids, 3), 1);
+    uint16_t out[2048] = {};
+    int16_t count = 0;
+    EXPECT_EQ(GetQDXPH_AddrPoll(h, out, &count), 2);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(out[1], 7);
+    EXPECT_EQ(h->addresses[0], 2053);
+    EXPECT_EQ(h->addresses[1], 2055);
+    EXPECT_EQ(SetQDXPH_AddrPoll(h, ids, 2049), 0);
+    EXPECT_EQ(h->count, 2);
+    const uint16_t high[] = {2048, 4000};
+    EXPECT_EQ(SetQDXPH_AddrPoll(h, high, 2), 0);
+    EXPECT_EQ(h->count, 0);
+    std::vector<uint16_t> many(2001);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<uint16_t>(i);
+    EXPECT_EQ(SetQDXPH_AddrPoll(h, many.data(), 2001), 1);
+    EXPECT_EQ(GetQDXPH_AddrPoll(h, out, &count), 2001);
+    EXPECT_EQ(count, 0);
+
+    uint8_t buf[241] = {};
+    EXPECT_EQ(SetQDXPH_Buffer(h, buf, 240), 1);
+    EXPECT_EQ(SetQDXPH_Buffer(h, buf, 241), 0);
+    EXPECT_EQ(SetQDXPH_Buffer(h, buf, -1), 0);
+    EXPECT_EQ(SetQDXPH_CmdSatAddr(h, 2047), 1);
+    EXPECT_EQ(h->cmdTarget, 4095);
+    EXPECT_EQ(SetQDXPH_CmdSatAddr(h, 2048), 0);
+    EXPECT_EQ(SetQDXPH_CmdTerm2W(h, 1999), 1);
+    EXPECT_EQ(SetQDXPH_CmdTerm2W(h, 2000), 0);
+
+    QDXPH* c = QDXPH_New();
+    const uint8_t data[] = {1, 2, 3};
+    SetQDXPH_Buffer(h, data, 3);
+    SetQDXPH_LostFrameBehaviour(h, 0, 9, 4);
+    QDXPH_Copy(c, h);
+    uint8_t back[504] = {};
+    int16_t len = 0;
+    GetQDXPH_Buffer(c, back, &len);
+    EXPECT_EQ(len, 3);
+    EXPECT_EQ(back[2], 3);
+    EXPECT_EQ(c->send2pc, 0);
+    EXPECT_EQ(c->timeGoingOn, 4);
+    EXPECT_EQ(c->count, 2001);
+    EXPECT_EQ(QDXPH_Reset(c), 0);
+    EXPECT_EQ(c->count, 0);
+    EXPECT_EQ(c->send2pc, 1);
+    EXPECT_EQ(c->timeNotify, 5);
+    EXPECT_EQ(c->cmdTarget, 4095);
+    QDXPH_Delete(c);
+    QDXPH_Delete(h);
+    QDXPH_Delete(nullptr);
+}
+
+TEST(Exports, OrdinalsAndVersion) {
+    EXPECT_EQ(QDX_GetProcByOrdinal(1), reinterpret_cast<QDX_Proc>(&Do_Line_Open));
+    EXPECT_EQ(QDX_GetProcByOrdinal(11), reinterpret_cast<QDX_Proc>(&Do_ReadData));
+    EXPECT_EQ(QDX_GetProcByOrdinal(19), reinterpret_cast<QDX_Proc>(&Do_Release_All));
+    EXPECT_EQ(QDX_GetProcByOrdinal(20), reinterpret_cast<QDX_Proc>(&QDXPH_New));
+    EXPECT_EQ(QDX_GetProcByOrdinal(33), reinterpret_cast<QDX_Proc>(&GetQDXPH_ComParam));
+    EXPECT_EQ(QDX_GetProcByOrdinal(34), reinterpret_cast<QDX_Proc>(&GetQDXPH_Buffer));
+    EXPECT_EQ(QDX_GetProcByOrdinal(35), reinterpret_cast<QDX_Proc>(&QDXPH_Copy));
+    EXPECT_EQ(QDX_GetProcByOrdinal(36), reinterpret_cast<QDX_Proc>(&SetQDXPH_CmdSend));
+    EXPECT_EQ(QDX_GetProcByOrdinal(0), nullptr);
+    EXPECT_EQ(QDX_GetProcByOrdinal(37), nullptr);
+    char text[64];
+    const int32_t n = Do_Get_Version(text);
+    EXPECT_EQ(n, static_cast<int32_t>(std::strlen(text)));
+    EXPECT_STREQ(text, "\r\n Radio Protocol ZA433 Dll - Ver. 1.21 \r\n");
+}
+
+TEST_F(Net, LineOpensOnceAndClosesOnce) {
+    EXPECT_EQ(Do_Line_Close(h), 0);  // never opened: no mutex yet
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    EXPECT_GE(h->pipeRead, 0);
+    EXPECT_EQ(Do_Line_Open(h), 1);
+    EXPECT_EQ(Do_Net_Close(h), 1);  // network not open: told at once
+    EXPECT_EQ(host.netClosed, std::vector<int>{1});
+    EXPECT_EQ(Do_Line_Close(h), 1);
+    EXPECT_EQ(h->pipeRead, -1);
+    EXPECT_FALSE(host.hasError(1013));
+    EXPECT_EQ(Do_Line_Close(h), 1);
+    EXPECT_TRUE(host.hasError(1013));
+    EXPECT_EQ(Do_Net_Open(h), 1);
+}
+
+TEST_F(Net, FailedOpenLeavesThePortFree) {
+    int holder = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Do_Line_Open(h), 0);
+    EXPECT_TRUE(host.hasError(1001));
+    ::close(holder);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    EXPECT_EQ(Do_Line_Close(h), 1);
+    // Closed for good: another user can take the port.
+    holder = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ::close(holder);
+}
+
+TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
+    startNetwork({1});
+    ASSERT_EQ(Do_Net_Open(h), 0);  // already running
+    ASSERT_EQ(host.stationConfigs.size(), 1u);
+    EXPECT_EQ(host.stationConfigs[0].first, 1);
+    EXPECT_EQ(host.stationConfigs[0].second[0], 1);  // the ID, not the wire address
+
+    bs.queueFrame(1, MiniStation::terminalFrame(5, 0x80, 4, 7, {0xD7, 0x41}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.records.empty(); }));
+    EXPECT_EQ(host.records[0].kind, 255);
+    EXPECT_EQ(host.records[0].station, 1);
+    EXPECT_EQ(host.records[0].terminal, 5);
+    EXPECT_EQ(host.records[0].data, "87A");
+
+    const std::string reply = "1234A5";
+    SetQDXPH_Buffer(h, reinterpret_cast<const uint8_t*>(reply.data()), static_cast<int16_t>(reply.size()));
+    SetQDXPH_CmdTerm2W(h, 5);
+    ASSERT_EQ(Do_Send(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.sendResults.empty(); }));
+    EXPECT_EQ(host.sendResults[0], 1);
+    const auto log = bs.requests();
+    Bytes sent;
+    for (const auto& r : log)
+        if (r.type == 'd') sent = r.data;
+    const uint16_t header = 4 << 12 | 7;
+    EXPECT_EQ(sent, (Bytes{5, 0, 0x80, header & 0xFF, header >> 8, 0x8C, 0xA2, 0x41, 0x35}));
+
+    // No open dialogue: nothing goes out and the host hears of the failure.
+    SetQDXPH_CmdTerm2W(h, 9);
+    const size_t before = countData(bs.requests());
+    EXPECT_EQ(Do_Send(h), 0);
+    EXPECT_EQ(host.sendResults.back(), 0);
+    EXPECT_EQ(countData(bs.requests()), before);
+
+    SetQDXPH_CmdSatAddr(h, 1);
+    ASSERT_EQ(Do_Alive(h), 1);
+    ASSERT_EQ(Do_Status(h), 1);
+    ASSERT_EQ(Do_GetConfig(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.alive.empty() && !host.status.empty() && !host.configs.empty(); }));
+    EXPECT_EQ(host.alive[0], (std::pair<int, std::string>{1, "ALIVE"}));
+    EXPECT_EQ(host.status[0].first, 1);
+    EXPECT_EQ(host.status[0].second, std::string("\1\0\2\0\3\0\4\0", 8));
+    EXPECT_EQ(host.configs[0].first, 1);
+    EXPECT_EQ(host.configs[0].second[0], 1);
+
+    int32_t state = 0;
+    ASSERT_EQ(Do_SetSatState(h, 0), 1);
+    ASSERT_EQ(Do_GetSatState(h, &state), 1);
+    EXPECT_EQ(state, QDX_STATION_OFF);
+    ASSERT_EQ(Do_SetSatState(h, 1), 1);
+    ASSERT_EQ(Do_GetSatState(h, &state), 1);
+    EXPECT_EQ(state, QDX_STATION_ON);
+
+    closeNetwork();
+    EXPECT_TRUE(host.hasTrace("End polling procedure executed"));
+    EXPECT_TRUE(hasRequest(bs.requests(), 'c', 128));
+}
+
+TEST_F(Net, FramesComeInCounterOrder) {
+    startNetwork({1, 2});
+    for (uint16_t c : {7, 9})
+        bs.queueFrame(1, MiniStation::terminalFrame(3, 0, 0, c, {static_cast<uint8_t>('0' + c)}));
+    bs.queueFrame(2, MiniStation::terminalFrame(3, 0, 0, 8, {'8'}));
+    bs.queueFrame(2, MiniStation::terminalFrame(3, 0, 0, 8, {'8'}));
+    ASSERT_TRUE(host.waitFor([&] { return host.records.size() >= 3; }));
+    ASSERT_TRUE(bs.waitFor([](auto& log) { return log.size() > 60; }));
+    std::string order;
+    for (auto& r : host.records) order += r.data;
+    EXPECT_EQ(order, "789");
+    closeNetwork();
+}
+
+TEST_F(Net, LostFramesReportedOnceAndDecidedLater) {
+    startNetwork({1});
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 7, {'a'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 10, {'b'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 11, {'c'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.lostFrames.empty(); }));
+    EXPECT_EQ(host.lostFrames[0], (std::pair<int, int>{4, 2}));
+    // While the decision is pending no station is polled and the report is not repeated.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(host.lostFrames.size(), 1u);
+    EXPECT_EQ(Do_LostFrame(h, 1), 1);
+    EXPECT_EQ(Do_LostFrame(h, 1), 0);
+    ASSERT_TRUE(host.waitFor([&] { return host.records.size() == 3 && !host.deviceInfos.empty(); }));
+    EXPECT_EQ(host.records[1].data, "b");
+    EXPECT_EQ(host.records[2].data, "c");
+    EXPECT_EQ(host.deviceInfos[0], (Bytes{0x10, 0x00, 1, 2, 0x34, 0x12}));
+    ASSERT_TRUE(bs.waitFor([](auto& log) {
+        for (auto& r : log)
+            if (r.type == 'd' && r.data.size() == 11 && r.data[5] == 100 && r.data[10] == 128) return true;
+        return false;
+    }));
+    EXPECT_EQ(host.lostFrames.size(), 1u);
+    closeNetwork();
+}
+
+TEST_F(Net, LostFramesDecidedInsideTheCallback) {
+    host.onLostFrame = [this](int, int) { EXPECT_EQ(Do_LostFrame(h, 0), 1); };
+    startNetwork({1});
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 7, {'a'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 10, {'b'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.deviceInfos.empty(); }));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 0, {'z'}));
+    ASSERT_TRUE(host.waitFor([&] { return host.records.size() == 2; }));
+    EXPECT_EQ(host.records[0].data, "a");
+    EXPECT_EQ(host.records[1].data, "z");  // the dropped frame never comes; counting restarts at 0
+    EXPECT_EQ(host.lostFrames.size(), 1u);
+    closeNetwork();
+}
+
+TEST_F(Net, MalformedTerminalFramesAreRefused) {
+    startNetwork({1});
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {1, 2, 3}));      // re-sync without its block
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0x80, 0, 0, Bytes(126, 0x99)));  // unpacks to 252 bytes
+    bs.queueFrame(1, MiniStation::terminalFrame(2500, 0, 0, 0, {'x'}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 1, {'o', 'k'}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.records.empty(); }));
+    EXPECT_TRUE(host.hasError(1010));
+    EXPECT_TRUE(host.hasError(1002));
+    EXPECT_TRUE(host.hasError(1009));
+    ASSERT_EQ(host.records.size(), 1u);
+    EXPECT_EQ(host.records[0].data, "ok");
+    EXPECT_EQ(countData(bs.requests()), 0u);  // nothing answered the short re-sync
+    closeNetwork();
+}
+
+TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {
+    bs.addStation(3);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    SetQDXPH_CmdSatAddr(h, 3);
+    uint8_t block[49] = {3, 0};
+    SetQDXPH_Buffer(h, block, 49);
+    ASSERT_EQ(Do_SendConfig(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.sendConfigResults.empty(); }));
+    EXPECT_EQ(host.sendConfigResults[0], -3);
+    EXPECT_TRUE(host.hasError(1018));
+    EXPECT_TRUE(bs.requests().empty());
+
+    uint8_t good[50] = {3, 0};
+    SetQDXPH_Buffer(h, good, 50);
+    ASSERT_EQ(Do_SendConfig(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return host.sendConfigResults.size() == 2; }));
+    EXPECT_EQ(host.sendConfigResults[1], 3);
+    const auto log = bs.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].type, 'd');
+    EXPECT_EQ(log[1].data[0] | (log[1].data[1] << 8), 2051);  // the station sees its wire address
+}
+
+TEST_F(Net, FailureOfStationZeroIsToldApart) {
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    SetQDXPH_CmdSatAddr(h, 0);
+    ASSERT_EQ(Do_HwTest(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.hwResults.empty(); }));
+    EXPECT_EQ(host.hwResults[0], QDX_FAILURE_ID_STATION0);
+    EXPECT_TRUE(host.hasError(1020));
+    bs.addStation(0);
+    ASSERT_EQ(Do_HwTest(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return host.hwResults.size() == 2; }));
+    EXPECT_EQ(host.hwResults[1], 0);
+}
+
+TEST_F(Net, CommandsOnAClosedLine) {
+    EXPECT_EQ(Do_Alive(h), 0);
+    EXPECT_EQ(Do_Status(h), 0);
+    ASSERT_EQ(host.status.size(), 1u);
+    EXPECT_EQ(host.status[0], (std::pair<int, std::string>{0, "<null>"}));
+    EXPECT_EQ(Do_HwTest(h), 0);
+    EXPECT_TRUE(host.hasError(1013));
+    EXPECT_EQ(Do_Send(h), 0);
+    EXPECT_TRUE(host.sendResults.empty());
+}
+
+// A host that runs every callback on its own thread and waits for it, the way a window
+// thread handles sent messages, and that closes the network and the line while a callback
+// is pending.
+TEST_F(Net, ClosingNeverWaitsOnTheHostThread) {
+    std::mutex qm;
+    std::condition_variable qcv;
+    std::deque<std::packaged_task<void()>> tasks;
+    std::atomic<bool> quit{false};
+    auto sendToHost = [&](std::function<void()> f) {
+        std::packaged_task<void()> t(std::move(f));
+        auto done = t.get_future();
+        {
+            std::lock_guard<std::mutex> g(qm);
+            tasks.push_back(std::move(t));
+        }
+        qcv.notify_all();
+        done.wait();
+    };
+    static std::function<void(std::function<void()>)>* forward;
+    std::function<void(std::function<void()>)> fwd = sendToHost;
+    forward = &fwd;
+    QDX_CallbackTable t = HostRecorder::table();
+    static QDX_CallbackTable direct;
+    direct = t;
+    t.dataReady = [] { (*forward)([] { direct.dataReady(); }); };
+    t.netClosed = [](int32_t f) { (*forward)([f] { direct.netClosed(f); }); };
+    t.trace = [](const char* s) {
+        std::string copy = s;
+        (*forward)([copy] { direct.trace(copy.c_str()); });
+    };
+    t.error = [](int32_t c, const char* s) {
+        std::string copy = s;
+        (*forward)([c, copy] { direct.error(c, copy.c_str()); });
+    };
+    SetQDXPH_Callback(h, &t);
+
+    std::atomic<bool> closed{false};
+    std::thread hostThread([&] {
+        bool closing = false;
+        while (!quit) {
+            std::packaged_task<void()> task;
+            {
+                std::unique_lock<std::mutex> g(qm);
+                if (!qcv.wait_for(g, std::chrono::milliseconds(10), [&] { return !tasks.empty(); })) continue;
+                task = std::move(tasks.front());
+                tasks.pop_front();
+            }
+            task();
+            std::lock_guard<std::mutex> g(host.m);
+            if (!closing && !host.records.empty()) closing = true;
+            else continue;
+            // Let the next data-ready callback become pending, then close without serving it.
+            host.m.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(Do_Net_Close(h), 1);
+            EXPECT_EQ(Do_Line_Close(h), 1);
+            closed = true;
+            host.m.lock();
+        }
+    });
+
+    bs.addStation(1);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    const uint16_t ids[] = {1};
+    SetQDXPH_AddrPoll(h, ids, 1);
+    ASSERT_EQ(Do_Net_Open(h), 0);
+    for (uint16_t c = 0; c < 4; ++c) bs.queueFrame(1, MiniStation::terminalFrame(2, 0, 0, c, {'d'}));
+    EXPECT_TRUE(host.waitFor([&] { return closed.load() && !host.netClosed.empty(); }, 15000));
+    EXPECT_EQ(host.netClosed, std::vector<int>{1});
+    // The line ends closed: the port is free again.
+    bool free = false;
+    for (int i = 0; i < 200 && !free; ++i) {
+        const int fd = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
+        free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (!free) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(free);
+    // Every library thread is over before the forwarding ends.
+    Do_Release_All(h);
+    quit = true;
+    hostThread.join();
+}

@@ -221,8 +221,10 @@ bool BaseStationSim::waitFor(const std::function<bool()>& pred, std::chrono::mil
             return true;
         std::unique_lock lk(mu_);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (now >= deadline) {
+            lk.unlock(); // pred takes the lock itself
             return pred();
+        }
         const std::uint64_t seen = generation_;
         // Woken by every exchange; the short cap also catches changes made by other threads.
         cv_.wait_until(lk, std::min(deadline, now + std::chrono::milliseconds(10)),

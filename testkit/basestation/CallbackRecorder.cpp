@@ -481,8 +481,10 @@ bool CallbackRecorder::waitFor(const std::function<bool()>& pred, std::chrono::m
             return true;
         std::unique_lock lk(mu_);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (now >= deadline) {
+            lk.unlock(); // pred takes the lock itself
             return pred();
+        }
         const std::uint64_t seen = generation_;
         cv_.wait_until(lk, std::min(deadline, now + std::chrono::milliseconds(10)),
                        [&] { return generation_ != seen; });

@@ -173,6 +173,7 @@ TEST_F(RadioNetworkTest, PipeRecordsNameTheStationThatBroughtTheFrame)
     addStations({4, 9});
     ASSERT_NO_FATAL_FAILURE(openNetwork({4, 9}));
     sim_->queueTerminalFrame(9, BaseStationSim::terminalFrame(300, 0, 1, text("first")));
+    ASSERT_TRUE(waitRecords(1));
     sim_->queueTerminalFrame(4, BaseStationSim::terminalFrame(300, 0, 2, text("second")));
     ASSERT_TRUE(waitRecords(2));
     const auto r = rec_->records();

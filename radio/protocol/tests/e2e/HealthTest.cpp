@@ -71,7 +71,8 @@ TEST_F(StationHealth, RefusalThatNeedsRecoveryPutsTheStationBackIntoPolling)
     addStations({1, 2});
     ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
     const std::size_t resumes = sim_->commands(2).size();
-    sim_->refuse(2, {'p', -1, 50, "LOST MODE", 1});
+    // Refused on all three attempts of one poll: a refusal is retried like any failed poll.
+    sim_->refuse(2, {'p', -1, 50, "LOST MODE", 3});
     sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(6, 0, 1, text("after")));
     ASSERT_TRUE(waitRecords(1));
     EXPECT_TRUE(hasError(3050)) << errorList();

@@ -51,7 +51,7 @@ TEST_F(RadioNetworkTest, SerialTraceMatchesTheBytesOnTheWire)
     SetQDXPH_SerialLogFile(h_, 1);
     ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
     sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(8, 0, 1, {0x02, 0x0D, 0x1B, 'x'}));
-    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(8, 4, 2, text("two-way")));
+    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(9, 4, 2, text("two-way")));
     ASSERT_TRUE(waitRecords(2));
     ASSERT_NO_FATAL_FAILURE(closeNetworkAndLine());
 

@@ -64,14 +64,14 @@ TEST_F(LineNetwork, CallsOutOfOrderAreRefusedWithoutSideEffects)
     addStations({1});
     EXPECT_EQ(Do_Net_Open(h_), 1); // line not open
     EXPECT_TRUE(rec_->errors().empty());
+
+    ASSERT_EQ(Do_Line_Open(h_), 1);
+    EXPECT_EQ(Do_Line_Open(h_), 1);
     // Closing a network that is not open reports the close at once, on the caller's thread.
     EXPECT_EQ(Do_Net_Close(h_), 1);
     ASSERT_EQ(rec_->count(11), 1u);
     EXPECT_EQ(rec_->events(11)[0].a, 1);
     EXPECT_EQ(rec_->events(11)[0].thread, std::this_thread::get_id());
-
-    ASSERT_EQ(Do_Line_Open(h_), 1);
-    EXPECT_EQ(Do_Line_Open(h_), 1);
     const std::uint16_t factory[] = {2000};
     ASSERT_EQ(SetQDXPH_AddrPoll(h_, factory, 1), 1);
     EXPECT_EQ(Do_Net_Open(h_), 2);

@@ -61,6 +61,11 @@ struct ExampleFrame {
     const char* wire;
 };
 
+void PrintTo(const ExampleFrame& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SimFrameExamples : public ::testing::TestWithParam<ExampleFrame> {};
 
 TEST_P(SimFrameExamples, EncodeAndDecodeAgree)
@@ -110,6 +115,11 @@ struct BrokenCase {
     std::vector<SimFrameDecoder::Status> statuses;
     std::size_t goodFrames;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SimFrameBroken : public ::testing::TestWithParam<BrokenCase> {};
 

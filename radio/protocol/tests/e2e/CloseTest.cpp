@@ -17,6 +17,11 @@ struct CloseCase {
     CloseOrder order;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // The host handles callbacks on its own thread, the library's threads waiting for it, as a
 // window host does; closing must not deadlock against frames still being delivered.
 class CloseWhilePolling : public RadioNetworkTest, public ::testing::WithParamInterface<CloseCase> {

@@ -91,6 +91,11 @@ std::vector<CommandCase> cases()
     return out;
 }
 
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StationCommands : public RadioNetworkTest, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(StationCommands, EndWithOneResultCallback)

@@ -109,6 +109,11 @@ std::string caseName(const ::testing::TestParamInfo<DeliveryCase>& info)
     return "WireFaultsSeed" + std::to_string(info.param.seed);
 }
 
+void PrintTo(const DeliveryCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "WireFaults") << " seed " << c.seed;
+}
+
 class Delivery : public RadioNetworkTest, public ::testing::WithParamInterface<DeliveryCase> {};
 
 TEST_P(Delivery, EachTerminalsFramesArriveOnceInCounterOrder)

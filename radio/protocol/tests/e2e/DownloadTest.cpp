@@ -72,6 +72,11 @@ std::vector<DownloadCase> cases()
     };
 }
 
+void PrintTo(const DownloadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Download : public RadioNetworkTest, public ::testing::WithParamInterface<DownloadCase> {};
 
 TEST_P(Download, ProgramFileReachesTheStation)

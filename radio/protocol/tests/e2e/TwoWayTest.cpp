@@ -97,6 +97,11 @@ struct NoDialogueCase {
     bool hadDialogue;
 };
 
+void PrintTo(const NoDialogueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SendWithoutDialogue : public TwoWay, public ::testing::WithParamInterface<NoDialogueCase> {};
 
 TEST_P(SendWithoutDialogue, SendsNothingAndReportsFailure)
@@ -137,6 +142,11 @@ struct LostCase {
     std::int32_t missing;
     std::vector<std::string> delivered;  // all records of the terminal
 };
+
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LostFrames : public TwoWay, public ::testing::WithParamInterface<LostCase> {};
 

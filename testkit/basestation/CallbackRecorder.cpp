@@ -268,6 +268,17 @@ void CallbackRecorder::onDataReady()
         readPipe();
 }
 
+void CallbackRecorder::readAnnounced()
+{
+    readPipe();
+}
+
+std::size_t CallbackRecorder::announcedRecords() const
+{
+    std::lock_guard lk(pipeMu_);
+    return announced_;
+}
+
 void CallbackRecorder::readPipe()
 {
     QDXPH* rec;

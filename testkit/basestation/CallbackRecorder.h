@@ -59,6 +59,9 @@ public:
     void bind(QDXPH* record);
     // Read the pipe inside the data-ready callback (default on).
     void setReadOnDataReady(bool on);
+    // Reads every record announced so far (for hosts that do not read inside the callback).
+    void readAnnounced();
+    std::size_t announcedRecords() const;
     // Decision given through Do_LostFrame inside the lost-frame callback; none: no call.
     void setLostFrameDecision(std::optional<std::int32_t> send2pc);
     // What the continue-polling callback answers (default 1).
@@ -105,7 +108,7 @@ private:
     std::vector<PipeRecordView> records_;
     std::size_t hostWaitTimeouts_ = 0;
 
-    std::mutex pipeMu_;
+    mutable std::mutex pipeMu_;
     std::size_t announced_ = 0;
     std::size_t parsed_ = 0;
     Bytes partial_;

@@ -192,5 +192,57 @@ TEST_F(RadioNetworkTest, PipeRecordsNameTheStationThatBroughtTheFrame)
         EXPECT_NE(e.thread, std::this_thread::get_id());
 }
 
+TEST_F(RadioNetworkTest, FullPipeHoldsPollingBackWithoutLosingFrames)
+{
+    addStations({1, 2});
+    ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
+    rec_->setReadOnDataReady(false);
+    // About 40 KB of records against a pipe of 16 KB.
+    const int perTerminal = 100;
+    const Bytes filler(190, 'z');
+    for (int i = 0; i < perTerminal; ++i) {
+        Bytes data = text(std::to_string(i) + ":");
+        data.insert(data.end(), filler.begin(), filler.end());
+        sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(31, 0, static_cast<std::uint16_t>(i), data));
+        sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(32, 0, static_cast<std::uint16_t>(i), data));
+    }
+    // Polling stops short of the end while nobody reads.
+    ASSERT_TRUE(rec_->waitFor([&] { return rec_->announcedRecords() >= 60; }, 5s));
+    const std::size_t stalled = sim_->queuedFrames(1) + sim_->queuedFrames(2);
+    EXPECT_GT(stalled, 0u);
+
+    // Reading lets it go on; everything arrives once and in order.
+    ASSERT_TRUE(rec_->waitFor(
+        [&] {
+            rec_->readAnnounced();
+            return rec_->records().size() >= 2u * perTerminal;
+        },
+        10s))
+        << rec_->records().size();
+    std::map<std::uint16_t, int> next;
+    for (const auto& r : rec_->records()) {
+        const std::string s = str(r.data);
+        EXPECT_EQ(s.substr(0, s.find(':')), std::to_string(next[r.terminal]++)) << "terminal " << r.terminal;
+    }
+    EXPECT_EQ(next[31], perTerminal);
+    EXPECT_EQ(next[32], perTerminal);
+    rec_->setReadOnDataReady(true);
+    ASSERT_NO_FATAL_FAILURE(closeNetworkAndLine());
+}
+
+TEST_F(RadioNetworkTest, ReleaseWithAFullPipeDoesNotHang)
+{
+    addStations({1});
+    ASSERT_NO_FATAL_FAILURE(openNetwork({1}));
+    rec_->setReadOnDataReady(false);
+    const Bytes filler(200, 'q');
+    for (int i = 0; i < 120; ++i)
+        sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(33, 0, static_cast<std::uint16_t>(i), filler));
+    ASSERT_TRUE(rec_->waitFor([&] { return rec_->announcedRecords() >= 60; }, 5s));
+    const auto start = std::chrono::steady_clock::now();
+    Do_Release_All(h_);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
 } // namespace
 } // namespace ravlin::e2e

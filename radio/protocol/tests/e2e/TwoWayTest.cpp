@@ -92,6 +92,57 @@ TEST_F(TwoWay, AutoAnsweredFrameIsAcknowledgedByTheLibrary)
     EXPECT_EQ(rec_->records().size(), 1u);
 }
 
+TEST_F(TwoWay, AnswersToSeveralTerminalsEachReachTheirStation)
+{
+    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(50, kTwoWay, 1, text("A?")));
+    sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(51, kTwoWay, 7, text("B?")));
+    ASSERT_TRUE(waitRecords(2));
+    ASSERT_EQ(send(50, text("A!")), 1);
+    ASSERT_EQ(send(51, text("B!")), 1);
+    ASSERT_TRUE(rec_->waitForCount(6, 2, 5s));
+    for (const auto& e : rec_->events(6))
+        EXPECT_EQ(e.a, 1);
+    ASSERT_EQ(sim_->dataReceived(1).size(), 1u);
+    ASSERT_EQ(sim_->dataReceived(2).size(), 1u);
+    EXPECT_EQ(sim_->dataReceived(1)[0], (Bytes{50, 0, 0x80, 0x01, 0x40, 'A', '!'}));
+    EXPECT_EQ(sim_->dataReceived(2)[0], (Bytes{51, 0, 0x80, 0x07, 0x40, 'B', '!'}));
+}
+
+struct RefusedSendCase {
+    const char* name;
+    std::uint8_t code;
+    bool stationOff;
+};
+
+void PrintTo(const RefusedSendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedSend : public TwoWay, public ::testing::WithParamInterface<RefusedSendCase> {};
+
+TEST_P(RefusedSend, ReportsFailureAndKeepsOrDropsTheStation)
+{
+    const RefusedSendCase& c = GetParam();
+    sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(60, kTwoWay, 1, text("Q")));
+    ASSERT_TRUE(waitRecords(1));
+    sim_->refuse(2, {'d', -1, c.code, "", -1});
+    ASSERT_EQ(send(60, text("A")), 1);
+    ASSERT_TRUE(rec_->waitForCount(6, 1, 5s));
+    EXPECT_EQ(rec_->events(6)[0].a, 0);
+    EXPECT_TRUE(sim_->dataReceived(2).empty());
+    std::int32_t state = 0;
+    ASSERT_EQ(SetQDXPH_CmdSatAddr(h_, 2), 1);
+    ASSERT_EQ(Do_GetSatState(h_, &state), 1);
+    EXPECT_EQ(state, c.stationOff ? QDX_STATION_OFF : QDX_STATION_ON);
+    EXPECT_EQ(hasError(QDX_ERR_STATION_BROKEN), c.stationOff) << errorList();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RefusedSend,
+                         ::testing::Values(RefusedSendCase{"TerminalUnknownToStation", 57, false},
+                                           RefusedSendCase{"UnknownRefusal", 51, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct NoDialogueCase {
     const char* name;
     bool hadDialogue;

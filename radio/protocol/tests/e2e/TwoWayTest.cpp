@@ -1,5 +1,7 @@
 #include "E2eFixture.h"
 
+#include <map>
+
 namespace ravlin::e2e {
 namespace {
 
@@ -106,6 +108,42 @@ TEST_F(TwoWay, AnswersToSeveralTerminalsEachReachTheirStation)
     ASSERT_EQ(sim_->dataReceived(2).size(), 1u);
     EXPECT_EQ(sim_->dataReceived(1)[0], (Bytes{50, 0, 0x80, 0x01, 0x40, 'A', '!'}));
     EXPECT_EQ(sim_->dataReceived(2)[0], (Bytes{51, 0, 0x80, 0x07, 0x40, 'B', '!'}));
+}
+
+TEST_F(TwoWay, AnswersSurviveWireFaults)
+{
+    testkit::FaultPlan plan;
+    plan.seed = 5;
+    plan.ignoreRequest = 50;
+    plan.dropAnswer = 50;
+    plan.corruptByte = 50;
+    plan.duplicateAnswer = 50;
+    sim_->setFaults(plan);
+    const int n = 12;
+    for (int i = 0; i < n; ++i)
+        sim_->queueTerminalFrame(static_cast<std::uint16_t>(1 + i % 2),
+                                 BaseStationSim::terminalFrame(static_cast<std::uint16_t>(70 + i), kTwoWay,
+                                                               static_cast<std::uint16_t>(i), text("Q")));
+    ASSERT_TRUE(waitRecords(n, 10s));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(send(static_cast<std::uint16_t>(70 + i), text("R" + std::to_string(i))), 1);
+    ASSERT_TRUE(rec_->waitForCount(6, n, 10s)) << errorList();
+
+    // Lost acknowledgements make the library repeat with the same bit, which the station
+    // recognises: each answer arrives once.
+    std::map<std::uint16_t, int> arrived;
+    for (std::uint16_t id : {1, 2})
+        for (const auto& d : sim_->dataReceived(id)) {
+            ASSERT_GE(d.size(), 5u);
+            ++arrived[static_cast<std::uint16_t>(d[0] | (d[1] << 8))];
+            EXPECT_EQ(static_cast<std::uint16_t>(d[0] | (d[1] << 8)) % 2, (id + 1) % 2) << "answer went to the wrong station";
+        }
+    std::size_t ok = 0;
+    for (const auto& e : rec_->events(6))
+        ok += e.a == 1;
+    EXPECT_EQ(ok, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(arrived[static_cast<std::uint16_t>(70 + i)], 1) << "terminal " << 70 + i;
 }
 
 struct RefusedSendCase {

@@ -136,7 +136,7 @@ QDX_API int32_t Do_Download(QDXPH* h, const char* fileName, int32_t setDownloadS
 QDX_API int32_t Do_Send(QDXPH* h);
 QDX_API int32_t Do_ReadData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* bytesRead);
 QDX_API int32_t Do_HwTest(QDXPH* h);
-QDX_API int32_t Do_Single_Poll(QDXPH* h, uint8_t* buffer, uint16_t* length);
+QDX_API int32_t Do_Single_Poll(QDXPH* h, uint8_t* buffer, uint16_t* length); /* buffer of 245 bytes */
 QDX_API int32_t Do_Single_Data(QDXPH* h, const uint8_t* bytes, uint16_t length);
 QDX_API int32_t Do_LostFrame(QDXPH* h, int32_t send2pc);
 QDX_API int32_t Do_Get_Version(char* text); /* needs room for 64 characters */
@@ -157,9 +157,9 @@ QDX_API int32_t SetQDXPH_CmdTerm2W(QDXPH* h, uint16_t terminal);
 QDX_API void SetQDXPH_CmdArg(QDXPH* h, uint8_t arg);
 QDX_API void SetQDXPH_Callback(QDXPH* h, const QDX_CallbackTable* table);
 QDX_API void SetQDXPH_SerialLogFile(QDXPH* h, int32_t on);
-QDX_API int32_t GetQDXPH_AddrPoll(QDXPH* h, uint16_t* stationIds, int16_t* count);
+QDX_API int32_t GetQDXPH_AddrPoll(QDXPH* h, uint16_t* stationIds, int16_t* count); /* room for 2000 IDs */
 QDX_API uint32_t GetQDXPH_ComParam(QDXPH* h, int16_t* port, int16_t* baudIndex, uint32_t* timeoutMs);
-QDX_API void GetQDXPH_Buffer(QDXPH* h, uint8_t* bytes, int16_t* length);
+QDX_API void GetQDXPH_Buffer(QDXPH* h, uint8_t* bytes, int16_t* length); /* room for 504 bytes */
 QDX_API void QDXPH_Copy(QDXPH* destination, const QDXPH* source);
 QDX_API void SetQDXPH_CmdSend(QDXPH* h, int32_t direction);
 

@@ -611,25 +611,7 @@ public:
             }
             g.unlock();
             twoWayReset(term);
-            g.lock();
-            if (!td->order.queue.empty()) {
-                const uint16_t first = td->order.queue.front().counter;
-                const int missing = (first - td->order.expected) & 0x0FFF;
-                const uint16_t expected = td->order.expected;
-                pendingTerminal_ = term;
-                phase_ = Phase::LostWait;
-                pendingSync_ = PendingSync{term, stationAddr, std::vector<uint8_t>(frame, frame + len)};
-                g.unlock();
-                tracef("Notify lost frame: Term:%d  StoredCnt: %d  WaitCnt: %d", term, first, expected);
-                auto t = callbacks();
-                if (t && t->lostFrame) emit([t, term, missing] { t->lostFrame(term, missing); });
-                g.lock();
-                // Decided inside the callback: finish now; otherwise the polling loop waits for it.
-                if (phase_.load() == Phase::LostWait) return;
-                pendingSync_.reset();
-            }
-            g.unlock();
-            finishSync(term, stationAddr, frame, len);
+            continueSync(term, stationAddr, std::vector<uint8_t>(frame, frame + len));
             return;
         }
         default:
@@ -637,6 +619,30 @@ public:
             error(QDX_ERR_UNKNOWN_FRAME_TYPE);
             return;
         }
+    }
+
+    // Reports each gap of a re-synchronising terminal once; the sync is answered when no frame
+    // is held any more. A decision not taken inside the report is awaited by the polling loop.
+    void continueSync(uint16_t term, uint16_t stationAddr, std::vector<uint8_t> frame) {
+        for (;;) {
+            std::unique_lock<std::recursive_mutex> g(descMutex_);
+            TerminalDescriptor* td = findOrAddTerminal(term);
+            if (td->order.queue.empty()) break;
+            const uint16_t first = td->order.queue.front().counter;
+            const uint16_t expected = td->order.expected;
+            const int missing = td->order.missing();
+            pendingTerminal_ = term;
+            phase_ = Phase::LostWait;
+            pendingSync_ = PendingSync{term, stationAddr, frame};
+            g.unlock();
+            tracef("Notify lost frame: Term:%d  StoredCnt: %d  WaitCnt: %d", term, first, expected);
+            auto t = callbacks();
+            if (t && t->lostFrame) emit([t, term, missing] { t->lostFrame(term, missing); });
+            g.lock();
+            if (phase_.load() == Phase::LostWait) return;
+            pendingSync_.reset();
+        }
+        finishSync(term, stationAddr, frame.data(), static_cast<int>(frame.size()));
     }
 
     void twoWayReset(uint16_t term) {
@@ -895,7 +901,7 @@ public:
         }
         if (!p) return;
         std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
-        finishSync(p->terminal, p->station, p->frame.data(), static_cast<int>(p->frame.size()));
+        continueSync(p->terminal, p->station, std::move(p->frame));
     }
 
     void pollLoop() {
@@ -920,6 +926,9 @@ public:
                     error(QDX_ERR_NOT_POLLING);
                     continue;
                 }
+                // A decision that came between two stations still owes the terminal its answer.
+                finishPendingSync();
+                if (phase_.load() == Phase::LostWait) continue;
                 std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
                 if (!pollingContinues_.load() || stopRequested_.load()) return;
                 currentStation_ = a;
@@ -1155,6 +1164,8 @@ public:
         }
         lineOpen_ = false;
         lineCloseRequested_ = false;
+        // Polling stopped by the line's close leaves no network behind it.
+        if (stopRequested_.load() && !closeActive_.load()) netOpen_ = false;
         return r;
     }
 
@@ -1203,11 +1214,12 @@ public:
     int32_t netOpen(QDXPH* h) {
         if (netOpen_.load()) return 0;
         if (!lineOpen_.load()) return 1;
-        if (h->count <= 0) {
+        const int count = std::min<int>(h->count, QDX_MAX_STATIONS);
+        if (count <= 0) {
             error(QDX_ERR_NO_STATION);
             return 2;
         }
-        for (int i = 0; i < h->count; ++i)
+        for (int i = 0; i < count; ++i)
             if (h->addresses[i] > 4047) {
                 error(QDX_ERR_WRONG_STATION_ADDRESS_LIST);
                 return 2;
@@ -1215,7 +1227,7 @@ public:
         // A close still finishing its work must be over before a new start.
         if (closeActive_.load()) joinWorkers({&commandThreads_}, kJoinBound);
         joinWorkers({&pollThreads_}, kJoinBound);
-        netAddresses_.assign(h->addresses, h->addresses + h->count);
+        netAddresses_.assign(h->addresses, h->addresses + count);
         send2pc_ = h->send2pc;
         timeGoingOn_ = h->timeGoingOn;
         stopRequested_ = false;

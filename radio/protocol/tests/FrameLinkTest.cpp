@@ -1,11 +1,15 @@
 #include "Crc16.h"
 #include "FrameLink.h"
 #include "ScriptedLine.h"
+#include "SerialTrace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 using namespace qdx;
@@ -221,4 +225,29 @@ TEST(TransportTexts, AreTheLibraryVocabulary) {
     EXPECT_STREQ(transportText(7), " CLIENT error - HEX file format error ");
     EXPECT_STREQ(transportText(10), " CLIENT error - Input parameters error ");
     EXPECT_EQ(transportText(8), nullptr);
+}
+
+TEST(LinkTrace, EveryExchangeWritesItsTwoLines) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qdx-link-trace-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    SerialTrace trace;
+    trace.start(dir.string());
+    ScriptedLine line;
+    FrameLink link;
+    link.attach(&line, 25, &trace);
+    line.answer(concat({0x55}, wire(2049, 'd', {})));
+    int len = 0;
+    ASSERT_EQ(link.poll(2049, nullptr, len), kOk);
+    EXPECT_EQ(link.poll(2049, nullptr, len), kTimeout);  // nothing comes: the READ line still ends
+    std::ifstream in(dir / "QDXP_SERIAL0.TXT", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = [&](const std::string& what) { return all.find(what); };
+    EXPECT_NE(at(", WRITE--> 02 01 08 70 00 53 d3 0d\r\n"), std::string::npos) << all;
+    EXPECT_NE(at(", READ---> 55 02 01 08 64 00"), std::string::npos) << all;
+    EXPECT_NE(at(", READ--->\r\n"), std::string::npos) << all;
+    size_t lines = 0;
+    for (char c : all) lines += c == '\n';
+    EXPECT_EQ(lines, 4u);
+    fs::remove_all(dir);
 }

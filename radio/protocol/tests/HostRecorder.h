@@ -29,6 +29,7 @@ struct HostRecorder {
     std::vector<std::pair<int, int>> lostFrames, stationStates;
     std::vector<std::pair<int, std::string>> alive, stationConfigs, configs, status;
     std::vector<int> sendConfigResults, hwResults;
+    std::vector<std::vector<int>> progress;
     std::vector<std::vector<uint8_t>> deviceInfos;
     std::function<void(int, int)> onLostFrame;
     std::function<void()> onDataReady;  // replaces the synchronous read when set
@@ -110,6 +111,9 @@ struct HostRecorder {
         t.netClosed = [](int32_t f) { current()->note([&] { current()->netClosed.push_back(f); }); };
         t.trace = [](const char* s) { current()->note([&] { current()->traces.emplace_back(s); }); };
         t.hwTestResult = [](int32_t id) { current()->note([&] { current()->hwResults.push_back(id); }); };
+        t.downloadProgress = [](int32_t id, int32_t sent, int32_t total) {
+            current()->note([&] { current()->progress.push_back({id, sent, total}); });
+        };
         t.continuePolling = [] { return static_cast<int32_t>(current()->continueValue.load()); };
         return t;
     }

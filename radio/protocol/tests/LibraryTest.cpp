@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <deque>
+#include <fstream>
+#include <set>
 #include <future>
 #include <sys/file.h>
 
@@ -37,7 +40,8 @@ struct Net : ::testing::Test {
         host.handle = h;
         const QDX_CallbackTable t = HostRecorder::table();
         SetQDXPH_Callback(h, &t);
-        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 25), 1);
+        // Generous for a loaded machine; only silent stations cost their time-outs.
+        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 100), 1);
     }
     void TearDown() override {
         Do_Release_All(h);
@@ -178,9 +182,9 @@ TEST_F(Net, FailedOpenLeavesThePortFree) {
 }
 
 TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
-    startNetwork({1});
+    startNetwork({1, 2});
     ASSERT_EQ(Do_Net_Open(h), 0);  // already running
-    ASSERT_EQ(host.stationConfigs.size(), 1u);
+    ASSERT_EQ(host.stationConfigs.size(), 2u);
     EXPECT_EQ(host.stationConfigs[0].first, 1);
     EXPECT_EQ(host.stationConfigs[0].second[0], 1);  // the ID, not the wire address
 
@@ -221,6 +225,16 @@ TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
     EXPECT_EQ(host.status[0].second, std::string("\1\0\2\0\3\0\4\0", 8));
     EXPECT_EQ(host.configs[0].first, 1);
     EXPECT_EQ(host.configs[0].second[0], 1);
+
+    // Each command works on the record as it was when it was started.
+    ASSERT_EQ(Do_Alive(h), 1);
+    SetQDXPH_CmdSatAddr(h, 2);
+    ASSERT_EQ(Do_Alive(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return host.alive.size() == 3; }));
+    std::multiset<int> ids;
+    for (auto& a : host.alive) ids.insert(a.first);
+    EXPECT_EQ(ids, (std::multiset<int>{1, 1, 2}));
+    SetQDXPH_CmdSatAddr(h, 1);
 
     int32_t state = 0;
     ASSERT_EQ(Do_SetSatState(h, 0), 1);
@@ -290,6 +304,20 @@ TEST_F(Net, LostFramesDecidedInsideTheCallback) {
     closeNetwork();
 }
 
+TEST_F(Net, EachGapIsReportedOnce) {
+    host.onLostFrame = [this](int, int) { EXPECT_EQ(Do_LostFrame(h, 1), 1); };
+    startNetwork({1});
+    for (uint16_t c : {7, 10, 13})
+        bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, c, {static_cast<uint8_t>('a' + c - 7)}));
+    bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
+    ASSERT_TRUE(host.waitFor([&] { return !host.deviceInfos.empty(); }));
+    EXPECT_EQ(host.lostFrames, (std::vector<std::pair<int, int>>{{4, 2}, {4, 2}}));
+    std::string order;
+    for (auto& r : host.records) order += r.data;
+    EXPECT_EQ(order, "adg");
+    closeNetwork();
+}
+
 TEST_F(Net, MalformedTerminalFramesAreRefused) {
     startNetwork({1});
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {1, 2, 3}));      // re-sync without its block
@@ -304,6 +332,92 @@ TEST_F(Net, MalformedTerminalFramesAreRefused) {
     EXPECT_EQ(host.records[0].data, "ok");
     EXPECT_EQ(countData(bs.requests()), 0u);  // nothing answered the short re-sync
     closeNetwork();
+}
+
+TEST_F(Net, AStationThatFallsSilentDuringTheDrainEndsTheClose) {
+    SetQDXPH_ComParam(h, 1, 7, 25);
+    startNetwork({1});
+    bs.mutePolls(1);
+    ASSERT_EQ(Do_Net_Close(h), 1);
+    ASSERT_TRUE(host.waitFor([&] { return !host.netClosed.empty(); }));
+    EXPECT_EQ(host.netClosed, std::vector<int>{0});
+    EXPECT_TRUE(host.hasTrace("Switching off radio executed"));
+    EXPECT_FALSE(host.hasTrace("End polling procedure executed"));
+    EXPECT_EQ(Do_Line_Close(h), 1);
+}
+
+TEST_F(Net, ReleaseAllWhilePollingEndsEverything) {
+    startNetwork({1, 2});
+    SetQDXPH_CmdSatAddr(h, 2);
+    ASSERT_EQ(Do_Alive(h), 1);
+    Do_Release_All(h);
+    EXPECT_EQ(host.netClosed, std::vector<int>{1});
+    ASSERT_EQ(host.alive.size(), 1u);  // the command ran to its end before the release returned
+    const size_t seen = bs.requests().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(bs.requests().size(), seen);  // nothing polls any more
+    const int fd = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    EXPECT_EQ(Do_Net_Open(h), 1);
+}
+
+namespace {
+std::string hexRecord(uint16_t address, int type, const Bytes& data) {
+    unsigned sum = static_cast<unsigned>(data.size() + (address >> 8) + (address & 0xFF) + type);
+    char head[16];
+    std::snprintf(head, sizeof head, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address, type);
+    std::string out = head;
+    for (uint8_t b : data) {
+        char x[4];
+        std::snprintf(x, sizeof x, "%02X", b);
+        out += x;
+        sum += b;
+    }
+    char c[4];
+    std::snprintf(c, sizeof c, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return out + c + "\r\n";
+}
+}  // namespace
+
+TEST_F(Net, DownloadSendsTheFileInPieces) {
+    bs.addStation(4);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    SetQDXPH_CmdSatAddr(h, 4);
+    const std::string path = ::testing::TempDir() + "qdx-download-" + std::to_string(::getpid()) + ".hex";
+    Bytes big(255);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i);
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << hexRecord(0, 4, {0x00, 0x01}) << hexRecord(0x0010, 0, big) << hexRecord(0, 5, {0, 0, 0x12, 0x34})
+          << hexRecord(0x0400, 0, {0xAA}) << hexRecord(0, 1, {});
+    }
+    ASSERT_EQ(Do_Download(h, path.c_str(), 0), 1);
+    std::vector<Bytes> data;
+    for (const auto& r : bs.requests())
+        if (r.type == 'd') data.push_back(r.data);
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_EQ(data[0].size(), 4u + 241u);
+    EXPECT_EQ(Bytes(data[0].begin(), data[0].begin() + 4), (Bytes{0x10, 0x00, 0x01, 0x00}));
+    EXPECT_EQ(data[1].size(), 4u + 14u);
+    EXPECT_EQ(Bytes(data[1].begin(), data[1].begin() + 5), (Bytes{0x01, 0x01, 0x01, 0x00, 241}));  // 0x10010 + 241
+    // The start address record leaves the load address alone.
+    EXPECT_EQ(Bytes(data[2].begin(), data[2].begin() + 4), (Bytes{0x00, 0x04, 0x01, 0x00}));
+    EXPECT_TRUE(data[3].empty());
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back(), (std::vector<int>{4, 5, 5}));
+
+    // A file without its end record fails with the format error.
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << hexRecord(0x0010, 0, {1, 2, 3});
+    }
+    EXPECT_EQ(Do_Download(h, path.c_str(), 0), 0);
+    EXPECT_TRUE(host.hasTrace(" CLIENT error - HEX file format error "));
+    EXPECT_EQ(host.progress.back(), (std::vector<int>{-4, 0, 1}));
+    EXPECT_EQ(Do_Download(h, "/nonexistent/file.hex", 0), 0);
+    EXPECT_TRUE(host.hasError(1024));
+    std::remove(path.c_str());
 }
 
 TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {
@@ -330,6 +444,7 @@ TEST_F(Net, ConfigurationBlockIsCheckedBeforeSending) {
 }
 
 TEST_F(Net, FailureOfStationZeroIsToldApart) {
+    SetQDXPH_ComParam(h, 1, 7, 25);
     ASSERT_EQ(Do_Line_Open(h), 1);
     SetQDXPH_CmdSatAddr(h, 0);
     ASSERT_EQ(Do_HwTest(h), 1);

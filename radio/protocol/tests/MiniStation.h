@@ -54,6 +54,11 @@ public:
         std::lock_guard<std::mutex> g(m_);
         stations_.erase(static_cast<uint16_t>(id + 2048));
     }
+    // The station keeps answering commands but no longer polls.
+    void mutePolls(uint16_t id) {
+        std::lock_guard<std::mutex> g(m_);
+        stations_[static_cast<uint16_t>(id + 2048)].mutePolls = true;
+    }
     // A terminal frame the station hands over on a later poll.
     void queueFrame(uint16_t id, const Bytes& frame) {
         std::lock_guard<std::mutex> g(m_);
@@ -85,6 +90,7 @@ private:
         std::deque<Bytes> frames;
         Bytes handedOver;
         int handedBit = -1;
+        bool mutePolls = false;
     };
 
     void run() {
@@ -162,6 +168,7 @@ private:
             type = static_cast<uint8_t>('a' | r.bit);
             break;
         case 'p':
+            if (s.mutePolls) return;
             type = static_cast<uint8_t>('d' | r.bit);
             if (s.lastCommand == 3) {
                 data.assign(50, 0);

@@ -33,6 +33,7 @@ void forward(CallbackEvent ev, bool wait)
     CallbackRecorder* r = g_active.load();
     if (!r)
         return;
+    r->beforeForward(ev.slot);
     r->deliver([r, ev]() mutable { r->record(std::move(ev)); }, wait);
 }
 
@@ -41,6 +42,7 @@ void cbDataReady()
     CallbackRecorder* r = g_active.load();
     if (!r)
         return;
+    r->beforeForward(0);
     r->deliver(
         [r] {
             r->record(event(0));
@@ -65,6 +67,7 @@ void cbLostFrame(std::int32_t terminal, std::int32_t missing)
     CallbackRecorder* r = g_active.load();
     if (!r)
         return;
+    r->beforeForward(3);
     r->deliver([r, terminal, missing] { r->onLostFrame(terminal, missing); }, true);
 }
 
@@ -378,6 +381,36 @@ void CallbackRecorder::deliver(const std::function<void()>& fn, bool wait)
         std::lock_guard lk2(mu_);
         ++hostWaitTimeouts_;
     }
+}
+
+void CallbackRecorder::postToHost(std::function<void()> fn)
+{
+    if (delivery_ == Delivery::Direct) {
+        fn();
+        return;
+    }
+    {
+        std::lock_guard lk(hostMu_);
+        hostQueue_.push_back(std::move(fn));
+    }
+    hostCv_.notify_all();
+}
+
+void CallbackRecorder::setBeforeForward(std::function<void(int slot)> hook)
+{
+    std::lock_guard lk(hookMu_);
+    beforeForward_ = std::move(hook);
+}
+
+void CallbackRecorder::beforeForward(int slot)
+{
+    std::function<void(int)> hook;
+    {
+        std::lock_guard lk(hookMu_);
+        hook = beforeForward_;
+    }
+    if (hook)
+        hook(slot);
 }
 
 void CallbackRecorder::hostLoop()

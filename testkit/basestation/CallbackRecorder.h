@@ -70,6 +70,10 @@ public:
     // Runs fn on the host thread (HostThread delivery) and waits at most timeout for it.
     // A host thread that does not come back within the time is a deadlock: the process ends.
     void runOnHost(const std::function<void()>& fn, std::chrono::milliseconds timeout);
+    // Queues fn on the host thread without waiting.
+    void postToHost(std::function<void()> fn);
+    // Runs on the library's thread at each callback that goes to the host thread, before it goes.
+    void setBeforeForward(std::function<void(int slot)> hook);
     // How often a library thread gave up waiting for the host thread.
     std::size_t hostWaitTimeouts() const;
 
@@ -90,6 +94,7 @@ public:
     std::int32_t continuePolling() const;
     // Hands work to the host thread and waits; runs it here in Direct delivery.
     void deliver(const std::function<void()>& fn, bool wait);
+    void beforeForward(int slot);
 
 private:
     void hostLoop();
@@ -112,6 +117,9 @@ private:
     std::size_t announced_ = 0;
     std::size_t parsed_ = 0;
     Bytes partial_;
+
+    std::mutex hookMu_;
+    std::function<void(int)> beforeForward_;
 
     std::mutex hostMu_;
     std::condition_variable hostCv_;

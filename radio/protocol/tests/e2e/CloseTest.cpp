@@ -1,5 +1,6 @@
 #include "E2eFixture.h"
 
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -51,6 +52,8 @@ TEST_P(CloseWhilePolling, EndsWithoutDeadlockOrLostOrder)
                 Do_Line_Close(h_);
             },
             bound);
+        // The close may still be finishing on the library's side; see the disabled test below.
+        ASSERT_TRUE(rec_->waitForCount(11, 1, 15s));
         break;
     case CloseOrder::WaitForNetClosedThenLine:
         rec_->runOnHost(
@@ -86,11 +89,49 @@ TEST_P(CloseWhilePolling, EndsWithoutDeadlockOrLostOrder)
     }
 }
 
+class CloseHostThreadRace : public RadioNetworkTest {
+protected:
+    CallbackRecorder::Delivery delivery() const override { return CallbackRecorder::Delivery::HostThread; }
+};
+
 INSTANTIATE_TEST_SUITE_P(Orders, CloseWhilePolling,
                          ::testing::Values(CloseCase{"NetCloseThenLineCloseAtOnce", CloseOrder::NetCloseThenLineCloseAtOnce},
                                            CloseCase{"WaitForNetClosedThenLine", CloseOrder::WaitForNetClosedThenLine},
                                            CloseCase{"ReleaseAllWhilePolling", CloseOrder::ReleaseAllWhilePolling}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Disabled: fails with the library as it stands. A library thread that has just entered a
+// callback which the host forwards to its own thread (here the network-closed report) is waited
+// for by Do_Release_All for up to its 10 s join bound, while that thread waits for the host thread
+// blocked in Do_Release_All. Do_Line_Close already gives up such a wait after 200 ms.
+TEST_F(CloseHostThreadRace, DISABLED_ReleaseRightAfterCloseDoesNotWaitForACallbackInFlight)
+{
+    addStations({1, 2});
+    ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
+    std::atomic<bool> posted{false};
+    std::atomic<long long> tookMs{-1};
+    // The network-closed report reaches the host only after the host has begun its release.
+    rec_->setBeforeForward([&](int slot) {
+        if (slot != 11 || posted.exchange(true))
+            return;
+        rec_->postToHost([&] {
+            const auto start = std::chrono::steady_clock::now();
+            Do_Release_All(h_);
+            tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                         .count();
+        });
+    });
+    rec_->runOnHost(
+        [&] {
+            rec_->setContinuePolling(false);
+            EXPECT_EQ(Do_Net_Close(h_), 1);
+        },
+        20s);
+    ASSERT_TRUE(rec_->waitFor([&] { return tookMs.load() >= 0; }, 15s));
+    rec_->setBeforeForward(nullptr);
+    EXPECT_EQ(rec_->hostWaitTimeouts(), 0u) << "the close thread waited in vain for the host thread";
+    EXPECT_LT(tookMs.load(), 1000);
+}
 
 TEST_F(RadioNetworkTest, LineCanBeOpenedAgainAfterAFullRelease)
 {

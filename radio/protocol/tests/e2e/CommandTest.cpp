@@ -175,5 +175,25 @@ TEST_F(RadioNetworkTest, StationSwitchedOffIsNotPolledUntilSwitchedOn)
     ASSERT_NO_FATAL_FAILURE(closeNetworkAndLine());
 }
 
+TEST_F(RadioNetworkTest, SingleExchangesWhileTheNetworkIsClosed)
+{
+    addStations({kTarget});
+    sim_->queueTerminalFrame(kTarget, BaseStationSim::terminalFrame(9, 0, 1, text("raw")));
+    ASSERT_EQ(Do_Line_Open(h_), 1);
+    ASSERT_EQ(SetQDXPH_CmdSatAddr(h_, kTarget), 1);
+    std::uint8_t buf[256] = {};
+    std::uint16_t len = 0;
+    ASSERT_EQ(Do_Single_Poll(h_, buf, &len), 1) << errorList();
+    EXPECT_EQ(Bytes(buf, buf + len), BaseStationSim::terminalFrame(9, 0, 1, text("raw")));
+    const Bytes out{1, 2, 3, 0x02, 0x0D};
+    ASSERT_EQ(Do_Single_Data(h_, out.data(), static_cast<std::uint16_t>(out.size())), 1) << errorList();
+    EXPECT_EQ(sim_->dataReceived(kTarget), std::vector<Bytes>{out});
+
+    sim_->setAnswering(kTarget, false);
+    EXPECT_EQ(Do_Single_Poll(h_, buf, &len), 0);
+    EXPECT_TRUE(hasError(QDX_ERR_HW_EXCHANGE)) << errorList();
+    EXPECT_EQ(Do_Line_Close(h_), 1);
+}
+
 } // namespace
 } // namespace ravlin::e2e

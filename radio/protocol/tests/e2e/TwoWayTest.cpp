@@ -1,6 +1,8 @@
 #include "E2eFixture.h"
 
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace ravlin::e2e {
 namespace {
@@ -297,6 +299,29 @@ TEST_P(LostFrames, ResyncReportsEachGapOnceAndAppliesTheDecision)
             ++readyAfter;
     }
     EXPECT_EQ(readyAfter, c.delivered.size() - 1);
+}
+
+TEST_F(TwoWay, LostFrameDecisionTakenLaterOnTheHostsThread)
+{
+    rec_->setLostFrameDecision(std::nullopt);
+    const std::uint16_t terminal = 14;
+    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(terminal, kData, 20, text("first")));
+    ASSERT_TRUE(waitRecords(1));
+    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(terminal, kData, 22, text("held")));
+    sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(terminal, kSync, 0, {0, 1, 2, 3, 4, 5}));
+    ASSERT_TRUE(rec_->waitForCount(3, 1, 5s));
+    EXPECT_EQ(rec_->events(3)[0].b, 1);
+    // Nothing is polled while the decision is awaited.
+    const std::size_t polls = sim_->newPolls(2);
+    EXPECT_FALSE(sim_->waitFor([&] { return sim_->newPolls(2) > polls + 1; }, 150ms));
+    EXPECT_EQ(Do_LostFrame(h_, 1), 1);
+    ASSERT_TRUE(waitRecords(2));
+    EXPECT_EQ(str(rec_->records()[1].data), "held");
+    EXPECT_EQ(rec_->events(0).back().thread, std::this_thread::get_id());
+    ASSERT_TRUE(rec_->waitForCount(4, 1, 5s));
+    sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(terminal, kData, 0, text("fresh")));
+    ASSERT_TRUE(waitRecords(3));
+    EXPECT_EQ(Do_LostFrame(h_, 1), 0); // nothing pending any more
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -365,11 +365,15 @@ public:
         for (auto& t : terminals_) t->answerReady = false;
     }
 
+    // A request is asked again after a fault of the line (results 1 to 6); an answer that
+    // refuses it is the station's word and is not.
+    static bool isTransportFault(int r) { return r >= 1 && r <= 6; }
+
     int pollWithRetry(uint16_t address, uint8_t* buf, int& len) {
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.poll(address, buf, len);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -377,7 +381,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 6; ++i) {
             r = link_.sendData(address, data, len);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -385,7 +389,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.acknowledge(address);
-            if (r == kOk) break;
+            if (!isTransportFault(r)) break;
         }
         return r;
     }
@@ -1029,7 +1033,7 @@ public:
                 fn();
                 done->store(true);
                 threadCv_.notify_all();
-                (void)this;
+                finishPendingRelease();
             });
             std::lock_guard<std::mutex> g(threadsMutex_);
             set.push_back(Worker{std::move(t), done});
@@ -1058,8 +1062,14 @@ public:
     }
 
     // Waits for the threads of the sets (other than the calling one) to finish and joins them.
-    bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound) {
-        const auto deadline = Clock::now() + bound;
+    // With giveUpOnCallback, a library callback that has not come back for a while ends the
+    // wait: the host thread waiting here is likely the one that callback waits for.
+    bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound,
+                     bool giveUpOnCallback = false) {
+        const auto start = Clock::now();
+        const auto deadline = start + bound;
+        bool stuck = false;
+        Clock::time_point stuckSince = start;
         for (;;) {
             bool all = true;
             {
@@ -1070,7 +1080,17 @@ public:
             }
             if (all) break;
             runDeferred();
-            if (Clock::now() >= deadline) return false;
+            const auto now = Clock::now();
+            if (now >= deadline) return false;
+            if (giveUpOnCallback) {
+                if (inFlight_.load() > 0) {
+                    if (!stuck) stuckSince = now;
+                    stuck = true;
+                } else {
+                    stuck = false;
+                }
+                if (stuck && now - stuckSince > kCallbackStuck) return false;
+            }
             std::unique_lock<std::mutex> g(threadsMutex_);
             threadCv_.wait_for(g, milliseconds(5));
         }
@@ -1107,6 +1127,8 @@ public:
 
     // ---- line ---------------------------------------------------------------------------------------
     int32_t lineOpen(QDXPH* h) {
+        // A release left to the library's last thread ends before a new start.
+        for (int i = 0; i < 200 && releasePending_.load(); ++i) std::this_thread::sleep_for(milliseconds(10));
         if (lineCloseRequested_.load()) finishPendingLineClose(milliseconds(2000));
         if (lineOpen_.load()) return 1;
         reapFinished();
@@ -1256,9 +1278,12 @@ public:
         if (!onHostThread) finishPendingLineClose(milliseconds(0));
     }
 
-    int32_t netClose() {
+    int32_t netClose(QDXPH* h) {
         if (!netOpen_.load()) {
-            netClosedCb(1);
+            // Told on the caller's thread, through the record's table before any line was opened.
+            auto t = callbacks();
+            const QDX_CallbackTable& table = t ? *t : h->callbacks;
+            if (table.netClosed) table.netClosed(1);
             return 1;
         }
         requestStop();
@@ -1276,11 +1301,15 @@ public:
     }
 
     void releaseAll(QDXPH* h) {
-        WaiterScope waiter(*this);
-        requestStop();
-        bool joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound);
-        if (joined && netOpen_.load()) netCloseWork(true);
-        joined = joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound) && joined;
+        {
+            WaiterScope waiter(*this);
+            requestStop();
+            if (!joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound, true)) {
+                abandonRelease(h);
+                return;
+            }
+            if (netOpen_.load()) netCloseWork(true);
+        }
         if (lineOpen_.load()) {
             std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
             if (lockWithin(line, milliseconds(500))) {
@@ -1289,8 +1318,33 @@ public:
             }
         }
         mutexCreated_ = false;
-        // Threads that could not be joined keep what they use.
-        if (joined) freeDescriptors();
+        freeDescriptors();
+    }
+
+    // A library thread is held up in a callback that waits for the releasing host thread: the
+    // host gets its thread back and hears nothing more; the last library thread to finish ends
+    // the network, closes the line and frees the descriptors.
+    void abandonRelease(QDXPH* h) {
+        {
+            std::lock_guard<std::mutex> g(cbMutex_);
+            cb_.reset();
+        }
+        if (h) h->pipeRead = h->pipeWrite = -1;
+        releasePending_ = true;
+        finishPendingRelease();  // the held-up thread may have ended meanwhile
+    }
+
+    void finishPendingRelease() {
+        if (!releasePending_.load()) return;
+        if (threadsRunning({&pollThreads_, &commandThreads_, &sendThreads_})) return;
+        if (!releasePending_.exchange(false)) return;
+        std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
+        if (netOpen_.load()) endPolling();
+        netOpen_ = false;
+        if (lineOpen_.load()) closeLineLocked();
+        line.unlock();
+        freeDescriptors();
+        mutexCreated_ = false;
     }
 
     // ---- commands --------------------------------------------------------------------------------
@@ -1784,6 +1838,7 @@ public:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> lineCloseRequested_{false};
     std::atomic<bool> closeActive_{false};
+    std::atomic<bool> releasePending_{false};
     std::atomic<Phase> phase_{Phase::Initial};
     std::atomic<uint16_t> pendingTerminal_{0};
     std::atomic<int32_t> send2pc_{1};
@@ -1898,10 +1953,7 @@ QDX_API int32_t Do_Get_Version(char* text) {
 }
 
 QDX_API int32_t Do_Line_Close(QDXPH* h) { return lib().lineClose(h); }
-QDX_API int32_t Do_Net_Close(QDXPH* h) {
-    (void)h;
-    return lib().netClose();
-}
+QDX_API int32_t Do_Net_Close(QDXPH* h) { return h ? lib().netClose(h) : 0; }
 QDX_API void Do_Release_All(QDXPH* h) { lib().releaseAll(h); }
 
 }  // extern "C"

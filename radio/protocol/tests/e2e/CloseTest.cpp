@@ -52,7 +52,7 @@ TEST_P(CloseWhilePolling, EndsWithoutDeadlockOrLostOrder)
                 Do_Line_Close(h_);
             },
             bound);
-        // The close may still be finishing on the library's side; see the disabled test below.
+        // The close may still be finishing on the library's side.
         ASSERT_TRUE(rec_->waitForCount(11, 1, 15s));
         break;
     case CloseOrder::WaitForNetClosedThenLine:
@@ -100,11 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, CloseWhilePolling,
                                            CloseCase{"ReleaseAllWhilePolling", CloseOrder::ReleaseAllWhilePolling}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Disabled: fails with the library as it stands. A library thread that has just entered a
-// callback which the host forwards to its own thread (here the network-closed report) is waited
-// for by Do_Release_All for up to its 10 s join bound, while that thread waits for the host thread
-// blocked in Do_Release_All. Do_Line_Close already gives up such a wait after 200 ms.
-TEST_F(CloseHostThreadRace, DISABLED_ReleaseRightAfterCloseDoesNotWaitForACallbackInFlight)
+// A library thread that has just entered a callback the host forwards to its own thread must not
+// be waited for by a release running on that host thread.
+TEST_F(CloseHostThreadRace, ReleaseRightAfterCloseDoesNotWaitForACallbackInFlight)
 {
     addStations({1, 2});
     ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));

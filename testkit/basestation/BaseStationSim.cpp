@@ -266,12 +266,13 @@ void BaseStationSim::flushDue()
 {
     const auto now = std::chrono::steady_clock::now();
     while (!pending_.empty() && pending_.front().due <= now) {
-        pty_.write(pending_.front().bytes);
+        // Logged before it goes out, so whoever reads the answer finds it in the log.
         {
             std::lock_guard lk(mu_);
             written_.insert(written_.end(), pending_.front().bytes.begin(), pending_.front().bytes.end());
             changed();
         }
+        pty_.write(pending_.front().bytes);
         pending_.pop_front();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Crc16.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -78,9 +79,13 @@ public:
 
     static Bytes terminalFrame(uint16_t terminal, uint8_t flags, int type, uint16_t counter, const Bytes& data) {
         const uint16_t header = static_cast<uint16_t>(type << 12 | (counter & 0x0FFF));
-        Bytes f{static_cast<uint8_t>(terminal & 0xFF), static_cast<uint8_t>(terminal >> 8), flags,
-                static_cast<uint8_t>(header & 0xFF), static_cast<uint8_t>(header >> 8)};
-        f.insert(f.end(), data.begin(), data.end());
+        Bytes f(5 + data.size());
+        f[0] = static_cast<uint8_t>(terminal & 0xFF);
+        f[1] = static_cast<uint8_t>(terminal >> 8);
+        f[2] = flags;
+        f[3] = static_cast<uint8_t>(header & 0xFF);
+        f[4] = static_cast<uint8_t>(header >> 8);
+        std::copy(data.begin(), data.end(), f.begin() + 5);
         return f;
     }
 

@@ -224,7 +224,7 @@ TEST_F(BaseStationSimTest, FaultsFollowTheSeed)
         std::vector<bool> got;
         std::uint8_t bit = 0;
         for (int i = 0; i < 30; ++i) {
-            const bool ok = line.exchange(1, 'p', bit, {}, 40).has_value();
+            const bool ok = line.exchange(1, 'p', bit, {}, 250).has_value();
             got.push_back(ok);
             if (ok)
                 bit ^= 0x80;

@@ -303,7 +303,9 @@ public:
         const int32_t state = st->state.load();
         if (r == kTimeout) {
             if (state == QDX_STATION_ON) {
-                if (st->failures.fetch_add(1) + 1 > 50) st->state = QDX_STATION_SLEEPING;
+                // Compared and set: a host that switched the station off meanwhile keeps it off.
+                int32_t on = QDX_STATION_ON;
+                if (st->failures.fetch_add(1) + 1 > 50) st->state.compare_exchange_strong(on, QDX_STATION_SLEEPING);
             } else if (state == QDX_STATION_SLEEPING) {
                 stationStateCb(st->id(), QDX_STATION_SLEEPING);
             }
@@ -313,7 +315,8 @@ public:
             st->failures = 0;
         } else if (state == QDX_STATION_SLEEPING && revival && st->needsInit) {
             if (reviveStation(st)) {
-                st->state = QDX_STATION_ON;
+                int32_t sleeping = QDX_STATION_SLEEPING;
+                st->state.compare_exchange_strong(sleeping, QDX_STATION_ON);
                 st->failures = 0;
             }
         }
@@ -1588,7 +1591,8 @@ public:
                     std::lock_guard<std::recursive_mutex> g(descMutex_);
                     st = findStation(h->cmdTarget);
                 }
-                if (!st) return 1;
+                // A station that never accepted a command has nothing to be asked again.
+                if (!st || st->last.code == kNoRequest) return 1;
                 const int r = link_.sendCommandWithRetry(st->address, st->last.args.data(),
                                                          static_cast<int>(st->last.args.size()),
                                                          static_cast<uint8_t>(st->last.code));

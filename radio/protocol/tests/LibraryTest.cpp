@@ -274,6 +274,11 @@ TEST_F(Net, LostFramesReportedOnceAndDecidedLater) {
     // While the decision is pending no station is polled and the report is not repeated.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(host.lostFrames.size(), 1u);
+    // Switching on a station meanwhile asks it its last request again, never the no-request marker.
+    SetQDXPH_CmdSatAddr(h, 7);
+    EXPECT_EQ(Do_SetSatState(h, 1), 1);
+    EXPECT_FALSE(hasRequest(bs.requests(), 'c', 130));
+    SetQDXPH_CmdSatAddr(h, 1);
     EXPECT_EQ(Do_LostFrame(h, 1), 1);
     EXPECT_EQ(Do_LostFrame(h, 1), 0);
     ASSERT_TRUE(host.waitFor([&] { return host.records.size() == 3 && !host.deviceInfos.empty(); }));

@@ -264,17 +264,23 @@ void BaseStationSim::run()
 
 void BaseStationSim::flushDue()
 {
+    // Everything due goes out in one write, so a duplicated answer reaches the line together
+    // with its first copy instead of racing the reader's next flush.
     const auto now = std::chrono::steady_clock::now();
+    Bytes due;
     while (!pending_.empty() && pending_.front().due <= now) {
-        // Logged before it goes out, so whoever reads the answer finds it in the log.
-        {
-            std::lock_guard lk(mu_);
-            written_.insert(written_.end(), pending_.front().bytes.begin(), pending_.front().bytes.end());
-            changed();
-        }
-        pty_.write(pending_.front().bytes);
+        due.insert(due.end(), pending_.front().bytes.begin(), pending_.front().bytes.end());
         pending_.pop_front();
     }
+    if (due.empty())
+        return;
+    // Logged before it goes out, so whoever reads the answer finds it in the log.
+    {
+        std::lock_guard lk(mu_);
+        written_.insert(written_.end(), due.begin(), due.end());
+        changed();
+    }
+    pty_.write(due);
 }
 
 void BaseStationSim::handleRaw(SimFrameDecoder::Status status, const Bytes& raw, const SimFrame& frame)

@@ -368,15 +368,11 @@ public:
         for (auto& t : terminals_) t->answerReady = false;
     }
 
-    // A request is asked again after a fault of the line (results 1 to 6); an answer that
-    // refuses it is the station's word and is not.
-    static bool isTransportFault(int r) { return r >= 1 && r <= 6; }
-
     int pollWithRetry(uint16_t address, uint8_t* buf, int& len) {
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.poll(address, buf, len);
-            if (!isTransportFault(r)) break;
+            if (r == kOk) break;
         }
         return r;
     }
@@ -384,7 +380,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 6; ++i) {
             r = link_.sendData(address, data, len);
-            if (!isTransportFault(r)) break;
+            if (r == kOk) break;
         }
         return r;
     }
@@ -392,7 +388,7 @@ public:
         int r = kTimeout;
         for (int i = 0; i < 3; ++i) {
             r = link_.acknowledge(address);
-            if (!isTransportFault(r)) break;
+            if (r == kOk) break;
         }
         return r;
     }

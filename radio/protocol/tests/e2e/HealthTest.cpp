@@ -82,5 +82,19 @@ TEST_F(StationHealth, RefusalThatNeedsRecoveryPutsTheStationBackIntoPolling)
     EXPECT_EQ(stateOf(2), QDX_STATION_ON);
 }
 
+TEST_F(StationHealth, SingleRefusedPollIsAskedAgainBeforeItCounts)
+{
+    addStations({1, 2});
+    ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
+    const std::size_t resumes = sim_->commands(2).size();
+    // Refused once: the next attempt of the same poll succeeds, so nothing is reported.
+    sim_->refuse(2, {'p', -1, 50, "LOST MODE", 1});
+    sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(6, 0, 1, text("after")));
+    ASSERT_TRUE(waitRecords(1));
+    EXPECT_FALSE(hasError(3050)) << errorList();
+    EXPECT_EQ(sim_->commands(2).size(), resumes);
+    EXPECT_EQ(stateOf(2), QDX_STATION_ON);
+}
+
 } // namespace
 } // namespace ravlin::e2e

@@ -1,4 +1,3 @@
-#include "ravlin/serial/DataFolder.h"
 #include "ravlin/serial/SerialPort.h"
 
 #include <gtest/gtest.h>
@@ -177,26 +176,4 @@ TEST(SerialPort, AVanishedFarEndIsAnError) {
     const auto r = p.read(&b, 1, 50, got);
     EXPECT_FALSE(r.isOk());
     EXPECT_EQ(got, 0u);
-}
-
-TEST(DataFolder, FollowsTheEnvironment) {
-    namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / ("ravlin-data-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    {
-        EnvGuard d("RAVLIN_DATA_DIR", (base / "direct").string());
-        EXPECT_EQ(dataFolder(), (base / "direct").string());
-        EXPECT_TRUE(fs::is_directory(base / "direct"));
-    }
-    {
-        ::unsetenv("RAVLIN_DATA_DIR");
-        EnvGuard s("XDG_STATE_HOME", (base / "state").string());
-        EXPECT_EQ(dataFolder(), (base / "state" / "ravlin").string());
-    }
-    {
-        ::unsetenv("XDG_STATE_HOME");
-        EnvGuard h("HOME", (base / "home").string());
-        EXPECT_EQ(dataFolder(), (base / "home" / ".local" / "state" / "ravlin").string());
-    }
-    fs::remove_all(base);
 }

@@ -7,7 +7,7 @@
 #include "HexFile.h"
 #include "SerialTrace.h"
 #include "TerminalQueue.h"
-#include "ravlin/serial/DataFolder.h"
+#include "platform/paths/Paths.h"
 #include "ravlin/serial/SerialPort.h"
 
 #include <algorithm>
@@ -1160,7 +1160,7 @@ public:
         h->pipeWrite = fds[1];
         std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
         port_ = std::move(port);
-        if (h->serialTrace) serialTrace_.start(ravlin::serial::dataFolder());
+        if (h->serialTrace) serialTrace_.start(ravlin::platform::dataDir().string());
         else serialTrace_.stop();
         link_.attach(port_.get(), h->timeoutMs, serialTrace_.on() ? &serialTrace_ : nullptr);
         stopRequested_ = false;

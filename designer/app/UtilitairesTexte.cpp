@@ -1,16 +1,16 @@
 #include "UtilitairesTexte.h"
 
-#include <cmath>
+#include "platform/text/BasicNumbers.h"
 
 int PasMolette(long long mouvement)
 {
-    return static_cast<int>(std::nearbyint(static_cast<double>(mouvement) * 10.0 / 240.0));
+    return static_cast<int>(ravlin::text::roundHalfEven(static_cast<double>(mouvement) * 10.0 / 240.0));
 }
 
 std::optional<int> ValeurApresMolette(int valeur, long long mouvement)
 {
-    const double pas = std::nearbyint(static_cast<double>(mouvement) * 10.0 / 240.0);
-    const double nouvelle = valeur + pas;
+    // Kept in double: an absurd movement must fall outside the range, not wrap.
+    const double nouvelle = valeur + ravlin::text::roundHalfEven(static_cast<double>(mouvement) * 10.0 / 240.0);
     if (mouvement > 0) {
         if (nouvelle < 200)
             return static_cast<int>(nouvelle);
@@ -47,5 +47,5 @@ std::string CheminLigneCommande(const std::string& argument)
 
 std::string NombreBasic(long long n)
 {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+    return ravlin::text::str(static_cast<std::int64_t>(n));
 }

@@ -727,23 +727,27 @@ public:
         }
     }
 
-    bool readStationConfig(StationDescriptor* st) {
-        int r = link_.sendCommandWithRetry(st->address, nullptr, 0, 3);
+    enum class ConfigRead { Done, NotAsked, Failed };
+
+    // Command 3 then a poll for the station's configuration block, handed to the host with its
+    // first word back to the station's own address.
+    ConfigRead readStationConfig(StationDescriptor* st) {
+        const int r = link_.sendCommandWithRetry(st->address, nullptr, 0, 3);
         if (r == kOk) rememberRequest(st, 3, nullptr, 0);
         handleOutcome(r, st, false);
-        if (r != kOk) return false;
+        if (r != kOk) return ConfigRead::NotAsked;
         uint8_t buf[FrameLink::kMaxAnswerData];
         int len = 0;
-        r = pollWithRetry(st->address, buf, len);
-        handleOutcome(r, st, false);
-        if (r != kOk || len != QDX_STATION_CONFIG_SIZE) {
+        const int p = pollWithRetry(st->address, buf, len);
+        handleOutcome(p, st, false);
+        if (p != kOk || len != QDX_STATION_CONFIG_SIZE) {
             error(QDX_ERR_INITIAL_GET_CONFIG);
-            return false;
+            return ConfigRead::Failed;
         }
         uint16_t word = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
         if (word == kFactoryAddress) {
             error(QDX_ERR_DEFAULT_ADDRESS);
-            return false;
+            return ConfigRead::Failed;
         }
         word = static_cast<uint16_t>(word - 2048);
         buf[0] = static_cast<uint8_t>(word & 0xFF);
@@ -754,7 +758,7 @@ public:
             const int32_t id = st->id();
             emit([t, id, block] { t->stationConfig(id, block.data()); });
         }
-        return true;
+        return ConfigRead::Done;
     }
 
     bool abortRequested() const { return stopRequested_.load(); }
@@ -802,32 +806,7 @@ public:
             StationDescriptor* st = station(a);
             if (!st->needsInit || st->state.load() != QDX_STATION_ON) continue;
             currentStation_ = a;
-            const int r = link_.sendCommandWithRetry(a, nullptr, 0, 3);
-            if (r == kOk) rememberRequest(st, 3, nullptr, 0);
-            handleOutcome(r, st, false);
-            if (r != kOk) continue;
-            uint8_t buf[FrameLink::kMaxAnswerData];
-            int len = 0;
-            const int p = pollWithRetry(a, buf, len);
-            handleOutcome(p, st, false);
-            if (p != kOk || len != QDX_STATION_CONFIG_SIZE) {
-                error(QDX_ERR_INITIAL_GET_CONFIG);
-                return fail();
-            }
-            uint16_t word = static_cast<uint16_t>(buf[0] | (buf[1] << 8));
-            if (word == kFactoryAddress) {
-                error(QDX_ERR_DEFAULT_ADDRESS);
-                return fail();
-            }
-            word = static_cast<uint16_t>(word - 2048);
-            buf[0] = static_cast<uint8_t>(word & 0xFF);
-            buf[1] = static_cast<uint8_t>(word >> 8);
-            auto t = callbacks();
-            if (t && t->stationConfig) {
-                std::vector<uint8_t> block(buf, buf + QDX_STATION_CONFIG_SIZE);
-                const int32_t id = st->id();
-                emit([t, id, block] { t->stationConfig(id, block.data()); });
-            }
+            if (readStationConfig(st) == ConfigRead::Failed) return fail();
         }
         if (abortRequested()) return fail();
         broadcastCommand(5, nullptr, 0, true, true);

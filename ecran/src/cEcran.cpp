@@ -1,5 +1,6 @@
 #include "ecran/cEcran.h"
 
+#include "PartiesEcran.h"
 #include "Trame.h"
 #include "platform/text/BasicNumbers.h"
 
@@ -15,22 +16,6 @@ int lignesEnvoyees(std::int16_t typeLecteur) {
 
 }  // namespace
 
-struct cEcran::Bloc {
-    // Display line k and field k start on row k - 1. User-provided, so that make_shared does
-    // not zero the block before building it.
-    Bloc() {
-        for (std::size_t i = 0; i < kNbLignes; ++i) {
-            affichages[i].SetY(static_cast<std::int32_t>(i));
-            champs[i].SetY(static_cast<std::int32_t>(i));
-        }
-    }
-
-    std::array<cAffichage, kNbLignes> affichages;
-    std::array<cChamps, kNbLignes> champs;
-    cTouches touches;
-    cActivationSaisie saisie;
-};
-
 // One allocation for all initial parts: a screen read from a file would otherwise cost some
 // fifty separate ones.
 cEcran::cEcran() : bloc_(std::make_shared<Bloc>()) {
@@ -41,43 +26,6 @@ cEcran::cEcran() : bloc_(std::make_shared<Bloc>()) {
 cEcran::~cEcran() = default;
 
 void cEcran::throwSubscript() { throw text::SubscriptError(); }
-
-template <typename T>
-T& cEcran::partie(std::shared_ptr<T>& slot, int bit, T& dansLeBloc) {
-    if (slot) return *slot;
-    const std::uint64_t masque = std::uint64_t{1} << bit;
-    if (dansBloc_ & masque) return dansLeBloc;
-    if (libres_ & masque) {
-        libres_ &= ~masque;
-        dansBloc_ |= masque;
-        return dansLeBloc;
-    }
-    slot = std::make_shared<T>();
-    return *slot;
-}
-
-template <typename T>
-const std::shared_ptr<T>& cEcran::poignee(std::shared_ptr<T>& slot, int bit, T& dansLeBloc) {
-    if (!slot) {
-        T& p = partie(slot, bit, dansLeBloc);
-        if (!slot) {
-            slot = std::shared_ptr<T>(bloc_, &p);
-            oublieBloc(bit);
-        }
-    }
-    return slot;
-}
-
-cAffichage& cEcran::affichage(int k) {
-    const std::size_t i = indice(k);
-    return partie(affichages_[i], static_cast<int>(i), bloc_->affichages[i]);
-}
-cChamps& cEcran::champs(int k) {
-    const std::size_t i = indice(k);
-    return partie(champs_[i], kBitChamps + static_cast<int>(i), bloc_->champs[i]);
-}
-cTouches& cEcran::touches() { return partie(touches_, kBitTouches, bloc_->touches); }
-cActivationSaisie& cEcran::saisie() { return partie(saisie_, kBitSaisie, bloc_->saisie); }
 
 const std::shared_ptr<cAffichage>& cEcran::MonAffichage(int k) {
     const std::size_t i = indice(k);

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "AccesParties.h"
+#include "PartiesEcran.h"
 #include "Erreurs.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/text/CodePage.h"

@@ -16,7 +16,7 @@ namespace ravlin::ecran {
 // screen. Reading an empty part creates a fresh one with its class's initial values.
 // Create screens with std::make_shared<cEcran>().
 // A screen's initial parts live in one block; the handles given out share that block's
-// ownership, so a held part keeps the block (not the screen) alive.
+// ownership (and use_count), so a held initial part keeps the block, not the screen, alive.
 class cEcran {
 public:
     static constexpr int kNbLignes = 25;

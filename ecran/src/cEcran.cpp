@@ -1,5 +1,6 @@
 #include "ecran/cEcran.h"
 
+#include "PartiesEcran.h"
 #include "Trame.h"
 #include "platform/text/BasicNumbers.h"
 
@@ -15,32 +16,65 @@ int lignesEnvoyees(std::int16_t typeLecteur) {
 
 }  // namespace
 
-cEcran::cEcran() {
-    for (int k = 1; k <= kNbLignes; ++k) MonAffichage(k)->SetY(k - 1);
-    for (int k = 1; k <= kNbLignes; ++k) MonChamps(k)->SetY(k - 1);
+// One allocation for all initial parts: a screen read from a file would otherwise cost some
+// fifty separate ones.
+cEcran::cEcran() : bloc_(std::make_shared<Bloc>()) {
+    dansBloc_ = (std::uint64_t{1} << (2 * kNbLignes)) - 1;
+    libres_ = (std::uint64_t{1} << kBitTouches) | (std::uint64_t{1} << kBitSaisie);
 }
 
-cEcran::~cEcran() {
-    for (auto& p : affichages_) p.reset();
-    for (auto& p : champs_) p.reset();
-    touches_.reset();
-    saisie_.reset();
-}
+cEcran::~cEcran() = default;
 
 void cEcran::throwSubscript() { throw text::SubscriptError(); }
 
-void cEcran::setMonAffichage(int k, std::shared_ptr<cAffichage> part) { affichages_[indice(k)] = std::move(part); }
-void cEcran::setMonChamps(int k, std::shared_ptr<cChamps> part) { champs_[indice(k)] = std::move(part); }
-void cEcran::setMesTouches(std::shared_ptr<cTouches> part) { touches_ = std::move(part); }
-void cEcran::setMonActivationSaisie(std::shared_ptr<cActivationSaisie> part) { saisie_ = std::move(part); }
-bool cEcran::hasMonAffichage(int k) const { return affichages_[indice(k)] != nullptr; }
-bool cEcran::hasMonChamps(int k) const { return champs_[indice(k)] != nullptr; }
+const std::shared_ptr<cAffichage>& cEcran::MonAffichage(int k) {
+    const std::size_t i = indice(k);
+    return poignee(affichages_[i], static_cast<int>(i), bloc_->affichages[i]);
+}
+const std::shared_ptr<cChamps>& cEcran::MonChamps(int k) {
+    const std::size_t i = indice(k);
+    return poignee(champs_[i], kBitChamps + static_cast<int>(i), bloc_->champs[i]);
+}
+const std::shared_ptr<cTouches>& cEcran::MesTouches() { return poignee(touches_, kBitTouches, bloc_->touches); }
+const std::shared_ptr<cActivationSaisie>& cEcran::MonActivationSaisie() {
+    return poignee(saisie_, kBitSaisie, bloc_->saisie);
+}
+
+void cEcran::setMonAffichage(int k, std::shared_ptr<cAffichage> part) {
+    const std::size_t i = indice(k);
+    affichages_[i] = std::move(part);
+    oublieBloc(static_cast<int>(i));
+}
+void cEcran::setMonChamps(int k, std::shared_ptr<cChamps> part) {
+    const std::size_t i = indice(k);
+    champs_[i] = std::move(part);
+    oublieBloc(kBitChamps + static_cast<int>(i));
+}
+void cEcran::setMesTouches(std::shared_ptr<cTouches> part) {
+    touches_ = std::move(part);
+    oublieBloc(kBitTouches);
+}
+void cEcran::setMonActivationSaisie(std::shared_ptr<cActivationSaisie> part) {
+    saisie_ = std::move(part);
+    oublieBloc(kBitSaisie);
+}
+
+bool cEcran::hasMonAffichage(int k) const {
+    const std::size_t i = indice(k);
+    return affichages_[i] != nullptr || (dansBloc_ >> i & 1u) != 0;
+}
+bool cEcran::hasMonChamps(int k) const {
+    const std::size_t i = indice(k);
+    return champs_[i] != nullptr || (dansBloc_ >> (kBitChamps + i) & 1u) != 0;
+}
+bool cEcran::hasMesTouches() const { return touches_ != nullptr || (dansBloc_ >> kBitTouches & 1u) != 0; }
+bool cEcran::hasMonActivationSaisie() const { return saisie_ != nullptr || (dansBloc_ >> kBitSaisie & 1u) != 0; }
 
 std::string cEcran::lignes(int nbLignes) {
     std::string out;
     for (int k = 1; k <= nbLignes; ++k) {
-        cAffichage* const affichage = MonAffichage(k).get();
-        cChamps* const champ = MonChamps(k).get();
+        cAffichage* const affichage = &this->affichage(k);
+        cChamps* const champ = &champs(k);
         const std::string texteChamp = trame::RenvoieMessageChamps(*champ);
         const auto fusion =
             trame::FusionneLigne(affichage->sTexte, affichage->GetX(), texteChamp, champ->GetX());
@@ -63,9 +97,9 @@ std::string cEcran::RenvoieTrameEcran() {
         if (c == '@') c = ' ';
     }
     out += parties;
-    out += MesTouches()->RenvoieMessage();
-    const std::shared_ptr<cActivationSaisie> saisie = MonActivationSaisie();
-    if (saisie->iMaximum > 0) out += saisie->RenvoieMessage();
+    out += touches().RenvoieMessage();
+    cActivationSaisie& s = saisie();
+    if (s.iMaximum > 0) out += s.RenvoieMessage();
     return out;
 }
 
@@ -77,9 +111,9 @@ std::string cEcran::RenvoieMessage(std::int16_t iTerAdress, std::int16_t iEtat, 
     corps += trame::N3(iEtat);
     corps += entete();
     corps += lignes(4);
-    corps += MesTouches()->RenvoieMessage();
-    const std::shared_ptr<cActivationSaisie> saisie = MonActivationSaisie();
-    if (saisie->iMaximum > 0) corps += saisie->RenvoieMessage();
+    corps += touches().RenvoieMessage();
+    cActivationSaisie& s = saisie();
+    if (s.iMaximum > 0) corps += s.RenvoieMessage();
     // 16-bit Or: a negative address stays negative and is no character code.
     const std::int16_t adresse = static_cast<std::int16_t>(iTerAdress | 128);
     std::string out = "W";

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "PartiesEcran.h"
 #include "Erreurs.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/text/CodePage.h"
@@ -203,7 +204,7 @@ void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) 
     }
 
     // Plain references: nothing else runs while one record is handed over.
-    cActivationSaisie* const saisie = ecran.MonActivationSaisie().get();
+    cActivationSaisie* const saisie = &AccesParties::saisie(ecran);
     const Saisie& s = d.champsSaisie;
     const int b = d.saisie;
     saisie->iLaser = r.i16(b + s.laser);
@@ -229,7 +230,7 @@ void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) 
 
     for (int k = 1; k <= d.nbAffichages; ++k) {
         const int o = d.affichages + d.tailleAffichage * (k - 1);
-        cAffichage* const a = ecran.MonAffichage(k).get();
+        cAffichage* const a = &AccesParties::affichage(ecran, k);
         a->SetX(r.i16(o));
         a->SetY(r.i16(o + 2));
         r.texte(o + 14, d.largeurTexte, a->sTexte);
@@ -238,12 +239,12 @@ void remplitEcran(cEcran& ecran, const Enregistrement& r, const Disposition& d) 
     }
     for (int k = 1; k <= d.nbAffichages; ++k) {
         const int o = d.champs + 6 * (k - 1);
-        cChamps* const c = ecran.MonChamps(k).get();
+        cChamps* const c = &AccesParties::champs(ecran, k);
         c->SetLongueur(r.i16(o + 4));
         c->SetX(r.i16(o));
         c->SetY(r.i16(o + 2));
     }
-    cTouches* const touches = ecran.MesTouches().get();
+    cTouches* const touches = &AccesParties::touches(ecran);
     const int* const emplacements = d.emplacementsReserves ? kEmplacements31 : kEmplacements25;
     for (std::size_t key = 0; key < cTouches::kNbTouches; ++key) {
         touches->*kDrapeaux[key] = r.i16(d.drapeaux + emplacements[key]);

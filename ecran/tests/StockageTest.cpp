@@ -651,3 +651,39 @@ TEST_F(Stockage, FilesLargerThanOneReadBlock) {
         for (std::size_t v = 0; v < 6; ++v) ASSERT_EQ(chart_[6 * i + v], records[i].chart[v]) << i;
     }
 }
+
+// Parts the reader filled without any handle given out yet behave like any other part.
+TEST_F(Stockage, ReadPartsCanBeHeldEmptiedAndReplacedOneByOne) {
+    const auto records = samples(1, 10);
+    ASSERT_EQ(read(file("one.ecr", kit::buildFile(records, 10)), 1, 6), cStockage::kLu);
+    std::shared_ptr<cEcran> e = screens_[0];
+    const kit::ScreenRecord& s = records[0];
+    ASSERT_TRUE(e->hasMesTouches());
+    ASSERT_TRUE(e->hasMonActivationSaisie());
+
+    e->setMonAffichage(1, nullptr);  // emptied before any handle was made
+    EXPECT_FALSE(e->hasMonAffichage(1));
+    EXPECT_EQ(e->MonAffichage(1)->sTexte, "");
+    EXPECT_EQ(e->MonAffichage(1)->GetY(), 0);
+    e->setMesTouches(nullptr);
+    EXPECT_FALSE(e->hasMesTouches());
+    for (int key = 0; key < cTouches::kNbTouches; ++key) {
+        EXPECT_EQ(e->MesTouches()->flag(key), 0);
+        EXPECT_EQ(e->MesTouches()->target(key), 0);
+    }
+
+    auto own = std::make_shared<cChamps>();
+    e->setMonChamps(2, own);
+    EXPECT_EQ(e->MonChamps(2), own);
+    EXPECT_EQ(e->MonChamps(3)->GetLongueur(), s.fields[2].length);
+    EXPECT_EQ(e->MonAffichage(2)->sTexte, trimRight(s.displayLines[1].text));
+
+    std::shared_ptr<cAffichage> ligne = e->MonAffichage(5);
+    std::shared_ptr<cActivationSaisie> saisie = e->MonActivationSaisie();
+    e.reset();
+    screens_.clear();
+    EXPECT_EQ(ligne->sTexte, trimRight(s.displayLines[4].text));
+    EXPECT_EQ(ligne->GetX(), s.displayLines[4].x);
+    EXPECT_EQ(saisie->lClavier, s.input.keyboard);
+    EXPECT_EQ(own.use_count(), 1);
+}

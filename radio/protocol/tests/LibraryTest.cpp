@@ -28,6 +28,15 @@ size_t countData(const std::vector<MiniStation::Request>& log) {
     return n;
 }
 
+// Data requests carrying a frame for the given terminal (its number leads the data, low byte
+// first).
+size_t countDataFor(const std::vector<MiniStation::Request>& log, uint16_t terminal) {
+    size_t n = 0;
+    for (const auto& r : log)
+        n += r.type == 'd' && r.data.size() >= 2 && (r.data[0] | r.data[1] << 8) == terminal;
+    return n;
+}
+
 struct Net : ::testing::Test {
     MiniStation bs;
     HostRecorder host;
@@ -208,12 +217,12 @@ TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
     const uint16_t header = 4 << 12 | 7;
     EXPECT_EQ(sent, (Bytes{5, 0, 0x80, header & 0xFF, header >> 8, 0x8C, 0xA2, 0x41, 0x35}));
 
-    // No open dialogue: nothing goes out and the host hears of the failure.
+    // No open dialogue: nothing goes out and the host hears of the failure. (Terminal 5's answer
+    // may legitimately go out again meanwhile, when a slow poll makes its frame repeat.)
     SetQDXPH_CmdTerm2W(h, 9);
-    const size_t before = countData(bs.requests());
     EXPECT_EQ(Do_Send(h), 0);
     EXPECT_EQ(host.sendResults.back(), 0);
-    EXPECT_EQ(countData(bs.requests()), before);
+    EXPECT_EQ(countDataFor(bs.requests(), 9), 0u);
 
     SetQDXPH_CmdSatAddr(h, 1);
     ASSERT_EQ(Do_Alive(h), 1);

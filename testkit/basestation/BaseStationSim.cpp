@@ -1,4 +1,5 @@
 #include "basestation/BaseStationSim.h"
+#include "basestation/WaitForChange.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -215,21 +216,7 @@ std::size_t BaseStationSim::badFrames() const
 
 bool BaseStationSim::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (pred())
-            return true;
-        std::unique_lock lk(mu_);
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            lk.unlock(); // pred takes the lock itself
-            return pred();
-        }
-        const std::uint64_t seen = generation_;
-        // Woken by every exchange; the short cap also catches changes made by other threads.
-        cv_.wait_until(lk, std::min(deadline, now + std::chrono::milliseconds(10)),
-                       [&] { return generation_ != seen; });
-    }
+    return waitForChange(mu_, cv_, generation_, pred, timeout);
 }
 
 Bytes BaseStationSim::terminalFrame(std::uint16_t terminal, std::uint8_t type, std::uint16_t counter,

@@ -1,4 +1,5 @@
 #include "basestation/CallbackRecorder.h"
+#include "basestation/WaitForChange.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,21 +72,18 @@ void cbLostFrame(std::int32_t terminal, std::int32_t missing)
     r->deliver([r, terminal, missing] { r->onLostFrame(terminal, missing); }, true);
 }
 
-void cbDeviceInfo(std::int32_t terminal, const std::uint8_t* info)
+// A callback that hands over a block of fixed size: the block is copied at once.
+void forwardBlock(int slot, std::int32_t value, const std::uint8_t* block, std::size_t size)
 {
-    CallbackEvent ev = event(4, terminal);
-    ev.hasPointer = info != nullptr;
-    ev.block = copyBlock(info, QDX_DEVICE_INFO_SIZE);
+    CallbackEvent ev = event(slot, value);
+    ev.hasPointer = block != nullptr;
+    ev.block = copyBlock(block, size);
     forward(std::move(ev), true);
 }
 
-void cbStationConfig(std::int32_t id, const std::uint8_t* cfg)
-{
-    CallbackEvent ev = event(5, id);
-    ev.hasPointer = cfg != nullptr;
-    ev.block = copyBlock(cfg, QDX_STATION_CONFIG_SIZE);
-    forward(std::move(ev), true);
-}
+void cbDeviceInfo(std::int32_t terminal, const std::uint8_t* info) { forwardBlock(4, terminal, info, QDX_DEVICE_INFO_SIZE); }
+
+void cbStationConfig(std::int32_t id, const std::uint8_t* cfg) { forwardBlock(5, id, cfg, QDX_STATION_CONFIG_SIZE); }
 
 void cbSendResult(std::int32_t value) { forward(event(6, value), false); }
 
@@ -98,23 +96,11 @@ void cbAliveResult(std::int32_t id, const char* text)
     forward(std::move(ev), true);
 }
 
-void cbGetConfigResult(std::int32_t id, const std::uint8_t* cfg)
-{
-    CallbackEvent ev = event(8, id);
-    ev.hasPointer = cfg != nullptr;
-    ev.block = copyBlock(cfg, QDX_STATION_CONFIG_SIZE);
-    forward(std::move(ev), true);
-}
+void cbGetConfigResult(std::int32_t id, const std::uint8_t* cfg) { forwardBlock(8, id, cfg, QDX_STATION_CONFIG_SIZE); }
 
 void cbSendConfigResult(std::int32_t id) { forward(event(9, id), false); }
 
-void cbStatusResult(std::int32_t id, const std::uint8_t* status)
-{
-    CallbackEvent ev = event(10, id);
-    ev.hasPointer = status != nullptr;
-    ev.block = copyBlock(status, 8);
-    forward(std::move(ev), true);
-}
+void cbStatusResult(std::int32_t id, const std::uint8_t* status) { forwardBlock(10, id, status, 8); }
 
 void cbNetClosed(std::int32_t flag) { forward(event(11, flag), true); }
 
@@ -519,20 +505,7 @@ std::vector<std::string> CallbackRecorder::traces() const
 
 bool CallbackRecorder::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (pred())
-            return true;
-        std::unique_lock lk(mu_);
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            lk.unlock(); // pred takes the lock itself
-            return pred();
-        }
-        const std::uint64_t seen = generation_;
-        cv_.wait_until(lk, std::min(deadline, now + std::chrono::milliseconds(10)),
-                       [&] { return generation_ != seen; });
-    }
+    return waitForChange(mu_, cv_, generation_, pred, timeout);
 }
 
 bool CallbackRecorder::waitForCount(int slot, std::size_t n, std::chrono::milliseconds timeout) const

@@ -34,8 +34,8 @@ private:
     std::string out_;
 };
 
-// Input sub-records EnrSaisie5 (versions 5, 6), EnrSaisie7 (7, 8), EnrSaisie9 (9), in field order.
-void inputOld(Writer& w, const InputRecord& in, int version) {
+// Fields every input sub-record starts with, in field order.
+void inputHead(Writer& w, const InputRecord& in) {
     w.i16(in.scanner);
     w.i32(in.keyboard);
     for (auto b : in.barCodes) w.i32(b);
@@ -45,6 +45,11 @@ void inputOld(Writer& w, const InputRecord& in, int version) {
     w.i16(in.maximum);
     w.i16(in.secret);
     w.i16(in.massStandard);
+}
+
+// Input sub-records EnrSaisie5 (versions 5, 6), EnrSaisie7 (7, 8), EnrSaisie9 (9), in field order.
+void inputOld(Writer& w, const InputRecord& in, int version) {
+    inputHead(w, in);
     if (version == 9) {
         w.i16(in.shift);
         w.i16(in.point);
@@ -55,15 +60,7 @@ void inputOld(Writer& w, const InputRecord& in, int version) {
 }
 
 void input10(Writer& w, const InputRecord& in) {
-    w.i16(in.scanner);
-    w.i32(in.keyboard);
-    for (auto b : in.barCodes) w.i32(b);
-    w.i16(in.x);
-    w.i16(in.y);
-    w.i16(in.minimum);
-    w.i16(in.maximum);
-    w.i16(in.secret);
-    w.i16(in.massStandard);
+    inputHead(w, in);
     w.i16(in.shift);
     w.i16(in.point);
     w.i16(in.textType);

@@ -28,7 +28,8 @@
 #include "FormLecteur.h"
 #include "Intro.h"
 #include "LignesTexte.h"
-#include "ModeleTerminal.h"
+#include "ChangementModele.h"
+#include "TableModeles.h"
 #include "Progression.h"
 #include "QtTexte.h"
 #include "UtilitairesFenetre.h"
@@ -218,7 +219,7 @@ void Generateur::creeMenus()
     mK65 = action(mLecteur, "mK65", "Taskora K65 RF", &Generateur::mK65_Click);
     mK66 = action(mLecteur, "mK66", "QV-K66 RF", &Generateur::mK66_Click);
     mK76 = action(mLecteur, "mK76", "QV-K76 RF", &Generateur::mK76_Click);
-    mGorvath = action(mLecteur, "mGorvath", "Gorvath", nullptr);
+    mGorvath = action(mLecteur, "mGorvath", "Gorvath", &Generateur::mGorvath_Click);
     mGorvath->setVisible(false);
     mGorvath->setEnabled(false);
 
@@ -303,12 +304,65 @@ FormLecteur& Generateur::Lecteur()
     if (!formLecteur_) {
         LiensFenetrePrincipale liens;
         liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
-        liens.afficheNumeroEcran = [this](int n) { afficheNumeroEcran(n); };
+        liens.afficheCompteur = [this](const std::string& compteur) { Panneaux[1]->setText(Q(compteur)); };
         liens.rafraichissement = [this] { Rafraichissement(); };
         liens.edition = [this] { marqueModifie(); };
+        liens.editionTouche = [this] {
+            marqueModifie();
+            Boutons[12]->setEnabled(false);
+        };
+        liens.ligneCourante = [this] { return static_cast<int>(iLigneCourante); };
+        liens.fixeLigneCourante = [this](int k) { iLigneCourante = static_cast<int16_t>(k); };
+        liens.stylo = [this] { return static_cast<uint32_t>(lCouleurCourante); };
+        liens.dialogues = &dialogues_;
+        liens.proprietaire = this;
         formLecteur_ = new FormLecteur(etat_, std::move(liens));
     }
     return *formLecteur_;
+}
+
+ChangementModele& Generateur::Changement()
+{
+    if (!changement_) {
+        ChangementModele::Services s;
+        s.confirmer = [this] {
+            return dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::Information, "Ravlin") ==
+                   MsgAnswer::Ok;
+        };
+        s.message = [this](const std::string& texte) {
+            dialogues_.messageBox(QU(texte), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        };
+        s.prepareImage = [this](const std::string& chemin) { return Lecteur().PrepareImage(chemin); };
+        s.valideLecteur = [this] { Lecteur().TransfertTerminalVersDonnees(iEcranCourant); };
+        s.zoomParDefaut = [this] {
+            // Back to the default zoom level, one level at a time as the zoom buttons go.
+            while (graphe.iNiveauZoom < 5 && graphe.ZoomGraphe(2.0f)) {
+            }
+            while (graphe.iNiveauZoom > 5 && graphe.ZoomGraphe(0.5f)) {
+            }
+        };
+        s.afficheLecteur = [this](int code) {
+            FormLecteur& l = Lecteur();
+            l.PoseImage();
+            if (l.isMinimized())
+                l.showNormal();
+            AfficherLecteur();
+            l.Placement(code);
+            if (code == 1)
+                l.PositionneLigne();
+            l.TransfertDonneesVersTerminal(iEcranCourant);
+            l.setVisible(true);
+        };
+        s.marqueModifie = [this](const std::string& libelle) {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+            Panneaux[0]->setText(QU(libelle));
+            Boutons[12]->setEnabled(false);
+        };
+        changement_ = std::make_unique<ChangementModele>(etat_, std::move(s));
+    }
+    return *changement_;
 }
 
 Progression& Generateur::FenetreProgression()
@@ -432,7 +486,7 @@ void Generateur::Form_Load()
     Boutons[9]->setChecked(false);
     iEcranCourant = 1;
     if (etat_.iModele >= 1 && etat_.iModele <= 4)
-        changeModele(etat_.iModele);
+        changeModele(etat_.iModele, false);
     etat_.iModifie = 0;
     if (!sFichierCourant.empty())
         legende(false);
@@ -742,7 +796,7 @@ bool Generateur::OuvrirDocument(const std::string& sNom)
     etat_.iModele = static_cast<int16_t>(modele);
     Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
     etat_.iModelePrecedent = static_cast<int16_t>(modele);
-    changeModele(modele);
+    changeModele(modele, false);
     etat_.iModifie = 0;
     legende(false);
     Boutons[12]->setEnabled(false);
@@ -960,45 +1014,33 @@ void Generateur::mDeselectF1F9_Click() { toutesTouches(10, 18, 0); }
 
 // ---- Models ----
 
-void Generateur::changeModele(int code)
+void Generateur::changeModele(int code, bool depuisMenu)
 {
-    const ModeleTerminal* nouveau = ModeleParCode(code);
-    if (!nouveau)
-        return;
-    const ModeleTerminal* precedent = ModeleParCode(etat_.iModelePrecedent);
-    if (precedent && (precedent->lignes > nouveau->lignes || precedent->colonnes > nouveau->colonnes)) {
-        const MsgAnswer r =
-            dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::None, "Ravlin");
-        if (r != MsgAnswer::Ok)
-            return;
-    }
-    // Back to the default zoom level, one level at a time as the zoom buttons go.
-    while (graphe.iNiveauZoom < 5 && graphe.ZoomGraphe(2.0f)) {
-    }
-    while (graphe.iNiveauZoom > 5 && graphe.ZoomGraphe(0.5f)) {
-    }
-    etat_.FixeModele(code);
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
-        etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);
-    AfficherLecteur();
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
-    etat_.iModifie = 1;
-    if (!sFichierCourant.empty())
-        legende(true);
-    Panneaux[0]->setText(nouveau->libelle);
-    Boutons[12]->setEnabled(false);
-    if (code >= 4)
-        etat_.iFormatChoisi = 1;
+    Changement().Change(code, depuisMenu);
 }
 
-void Generateur::mK31_Click() { changeModele(1); }
-void Generateur::mK42_Click() { changeModele(2); }
-void Generateur::mK43_Click() { changeModele(3); }
-void Generateur::mK54_Click() { changeModele(4); }
-void Generateur::mK5437_Click() { changeModele(5); }
-void Generateur::mK65_Click() { changeModele(6); }
-void Generateur::mK76_Click() { changeModele(7); }
-void Generateur::mK66_Click() { changeModele(8); }
+void Generateur::mGorvath_Click()
+{
+    const std::string chemin = (etat_.DossierProgramme / TableModeles::kImageScanner).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chemin, ec) || !Lecteur().PrepareImage(chemin)) {
+        dialogues_.messageBox(QU("The file " + chemin + " could not be found"), MsgButtons::Ok, MsgIcon::None,
+                              kTitreProgramme);
+        return;
+    }
+    Lecteur().PoseImage();
+    Lecteur().PlacementGorvath();
+    Lecteur().setVisible(true);
+}
+
+void Generateur::mK31_Click() { changeModele(1, true); }
+void Generateur::mK42_Click() { changeModele(2, true); }
+void Generateur::mK43_Click() { changeModele(3, true); }
+void Generateur::mK54_Click() { changeModele(4, true); }
+void Generateur::mK5437_Click() { changeModele(5, true); }
+void Generateur::mK65_Click() { changeModele(6, true); }
+void Generateur::mK76_Click() { changeModele(7, true); }
+void Generateur::mK66_Click() { changeModele(8, true); }
 
 // ---- Toolbar ----
 

@@ -18,6 +18,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class ChangementModele;
 class CrochetMolette;
 class FormAbout;
 class FormCode;
@@ -110,6 +111,8 @@ public:
     int iCompteurMinuterie = 0;
 
     FormLecteur& Lecteur();
+    // The model change; the conversion of the document plugs into its convertirModele.
+    ChangementModele& Changement();
     FormCode* Code() const { return formCode_; }
     FormAbout* About() const { return formAbout_; }
     Progression& FenetreProgression();
@@ -148,6 +151,7 @@ public:
     void mK65_Click();
     void mK76_Click();
     void mK66_Click();
+    void mGorvath_Click();
     void Timer1_Timer();
     void Toolbar1_ButtonClick(const QString& cle);
     void Toolbar1_MouseMove(int bouton, int shift, float x, float y);
@@ -188,7 +192,7 @@ protected:
 private:
     void creeMenus();
     void creeBarreOutils();
-    void changeModele(int code);
+    void changeModele(int code, bool depuisMenu);
     void afficheNumeroEcran(int n);
     void afficheEtatEcran1();
     void marqueModifie();
@@ -205,6 +209,7 @@ private:
     const ravlin::platform::Settings& reglages_;
     std::string ligneCommande_;
     FormLecteur* formLecteur_ = nullptr;
+    std::unique_ptr<ChangementModele> changement_;
     FormCode* formCode_ = nullptr;
     FormAbout* formAbout_ = nullptr;
     Progression* progression_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,6 +31,17 @@ inline void EcritLangues(const std::filesystem::path& dossier)
             fr << "T3=G\xE9n\xE9rateur\r\n";
         else
             fr << "T" << n << "=F" << n << "\r\n";
+    }
+}
+
+// Small stand-ins for the terminal pictures, so that every model can be chosen.
+inline void EcritImagesTerminaux(const std::filesystem::path& dossier)
+{
+    for (const char* nom : {"tK31.pfo", "tK42.pfo", "tK43.pfo", "K54.pfo", "TK5437.pfo", "TK65.pfo", "TK76.pfo",
+                            "TK66.pfo", "Gorvath.pfo"}) {
+        QImage image(24, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkGray);
+        image.save(QString::fromStdString((dossier / nom).string()), "PNG");
     }
 }
 

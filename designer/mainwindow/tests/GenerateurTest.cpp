@@ -44,6 +44,7 @@ struct Banc : ::testing::Test {
     {
         testApp();
         EcritLangues(programme.chemin());
+        EcritImagesTerminaux(programme.chemin());
         etat.DossierProgramme = programme.chemin();
         std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
         std::ostringstream contenu;
@@ -83,9 +84,13 @@ struct Banc : ::testing::Test {
         ASSERT_TRUE(g->EnregistrerDocument(true, false));
     }
 
+    // An edit of screen 1, shown on the terminal window when current, then validated.
     void Modifie()
     {
         etat.Ecran(1).MonAffichage(1)->sTexte = "modifie";
+        etat.Ecran(1).MonAffichage(1)->SetX(0);
+        if (g->iEcranCourant == 1)
+            g->Lecteur().TransfertDonneesVersTerminal(1);
         g->Actualiser();
     }
 
@@ -740,7 +745,7 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
     EXPECT_FALSE(g->Lecteur().isVisible());
     EXPECT_EQ(etat.iModifie, 1);
     EXPECT_TRUE(g->windowTitle().endsWith("*"));
-    EXPECT_TRUE(g->Boutons[12]->isEnabled());
+    EXPECT_FALSE(g->Boutons[12]->isEnabled());
     g->Toolbar1_ButtonClick("Lecteur");
     EXPECT_TRUE(g->Lecteur().isVisible());
 }

@@ -36,7 +36,8 @@ void EcranTerminal::Affiche(EtatGenerateur& etat, int n)
         Cadres[static_cast<size_t>(k)] = touches.flag(k) != 0;
 
     for (int k = 1; k <= nbLignes; ++k)
-        RTF[static_cast<size_t>(k)].FixeTexte(std::string(static_cast<size_t>(std::max(colonnes, 0)), ' '));
+        RTF[static_cast<size_t>(k)].FixeTexte(std::string(static_cast<size_t>(std::max(colonnes, 0)), ' '),
+                                              LigneAffichage::kVide);
     for (int k = 1; k <= nbLignes; ++k) {
         const auto& affichage = e.MonAffichage(k);
         auto& ligne = RTF[static_cast<size_t>(k)];

@@ -12,6 +12,9 @@ public:
     static constexpr uint32_t kNoir = 0;
     static constexpr uint32_t kBleu = 0xFF0000;
     static constexpr uint32_t kRouge = 0x0000FF;
+    // The blanks a shown screen's line starts from: drawn as black, but neither text, field
+    // nor zone, so a text keeps its own column when it is read back.
+    static constexpr uint32_t kVide = 0xFFFFFFFF;
     static constexpr uint32_t kFond = 0xE0E0E0;
     static constexpr uint32_t kFondMarque = 0xC0C0C0;
 

@@ -13,6 +13,8 @@ constexpr double kMarge = 2.0;
 
 QColor couleurBgr(uint32_t c)
 {
+    if (c == LigneAffichage::kVide)
+        c = LigneAffichage::kNoir;
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 }

@@ -26,6 +26,7 @@
 #include "FormAntenne.h"
 #include "FormCode.h"
 #include "FormLecteur.h"
+#include "FormSaisie.h"
 #include "Intro.h"
 #include "LignesTexte.h"
 #include "ChangementModele.h"
@@ -147,6 +148,7 @@ Generateur::~Generateur()
     if (crochet_)
         qApp->removeEventFilter(crochet_);
     delete formLecteur_;
+    delete formSaisie_;
     delete formCode_;
     delete formAbout_;
     delete progression_;
@@ -319,6 +321,25 @@ FormLecteur& Generateur::Lecteur()
         formLecteur_ = new FormLecteur(etat_, std::move(liens));
     }
     return *formLecteur_;
+}
+
+FormSaisie& Generateur::Saisie()
+{
+    if (!formSaisie_) {
+        LiensSaisie liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.edition = [this] {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+        };
+        liens.desactiveValider = [this] {
+            Boutons[12]->setEnabled(false);
+            Toolbar1->update();
+        };
+        formSaisie_ = new FormSaisie(etat_, std::move(liens));
+    }
+    return *formSaisie_;
 }
 
 ChangementModele& Generateur::Changement()
@@ -582,6 +603,8 @@ void Generateur::closeEvent(QCloseEvent* event)
     Timer1->stop();
     if (formLecteur_)
         formLecteur_->close();
+    if (formSaisie_)
+        formSaisie_->hide();
     if (formCode_)
         formCode_->hide();
     if (formAbout_)
@@ -980,8 +1003,18 @@ void Generateur::m_a_propos_Click()
     MetPremierPlan(*formAbout_);
 }
 
-// The input-settings dialog and the printouts come with their own subsystems.
-void Generateur::mRapide_Click() {}
+void Generateur::mRapide_Click()
+{
+    FormSaisie& s = Saisie();
+    // A closed dialog starts afresh; an open one is filled again in place.
+    if (!s.isVisible())
+        s.Form_Load();
+    s.show();
+    MetPremierPlan(s);
+    s.Remplit(iEcranCourant);
+}
+
+// The printouts come with their own subsystem.
 void Generateur::mImprimerEcranGraphique_Click() {}
 void Generateur::mImprimerFormatTexte_Click() {}
 void Generateur::mTotalEcran_Click() {}

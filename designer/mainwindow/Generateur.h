@@ -23,6 +23,7 @@ class CrochetMolette;
 class FormAbout;
 class FormCode;
 class FormLecteur;
+class FormSaisie;
 class Progression;
 
 namespace ravlin::platform {
@@ -111,6 +112,7 @@ public:
     int iCompteurMinuterie = 0;
 
     FormLecteur& Lecteur();
+    FormSaisie& Saisie();
     // The model change; the conversion of the document plugs into its convertirModele.
     ChangementModele& Changement();
     FormCode* Code() const { return formCode_; }
@@ -209,6 +211,7 @@ private:
     const ravlin::platform::Settings& reglages_;
     std::string ligneCommande_;
     FormLecteur* formLecteur_ = nullptr;
+    FormSaisie* formSaisie_ = nullptr;
     std::unique_ptr<ChangementModele> changement_;
     FormCode* formCode_ = nullptr;
     FormAbout* formAbout_ = nullptr;

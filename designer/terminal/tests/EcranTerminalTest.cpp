@@ -13,7 +13,7 @@ constexpr uint32_t N = LigneAffichage::kNoir;
 constexpr uint32_t B = LigneAffichage::kBleu;
 constexpr uint32_t R = LigneAffichage::kRouge;
 
-struct Banc : ::testing::Test {
+struct BancEcran : ::testing::Test {
     EtatGenerateur etat;
     EcranTerminal ecran;
 
@@ -47,7 +47,7 @@ struct Banc : ::testing::Test {
 };
 }
 
-TEST_F(Banc, NewDocumentShowsNothing)
+TEST_F(BancEcran, NewDocumentShowsNothing)
 {
     Modele(3);
     ecran.Affiche(etat, 1);
@@ -59,7 +59,7 @@ TEST_F(Banc, NewDocumentShowsNothing)
         EXPECT_FALSE(c);
 }
 
-TEST_F(Banc, LayersOverlayTextZoneThenField)
+TEST_F(BancEcran, LayersOverlayTextZoneThenField)
 {
     Modele(3);
     cEcran& e = etat.Ecran(1);
@@ -88,7 +88,7 @@ TEST_F(Banc, LayersOverlayTextZoneThenField)
         EXPECT_EQ(ecran.Cadres[static_cast<size_t>(k)], k == 12 || k == 7) << k;
 }
 
-TEST_F(Banc, InputZoneWrapsAndStaysInsideTheDisplay)
+TEST_F(BancEcran, InputZoneWrapsAndStaysInsideTheDisplay)
 {
     struct Cas {
         int code, x, y, maximum;
@@ -119,7 +119,7 @@ TEST_F(Banc, InputZoneWrapsAndStaysInsideTheDisplay)
     }
 }
 
-TEST_F(Banc, ReadingBackLinesAndFields)
+TEST_F(BancEcran, ReadingBackLinesAndFields)
 {
     Modele(4);
     Ecrit(1, 3, "#####", B);
@@ -148,7 +148,7 @@ TEST_F(Banc, ReadingBackLinesAndFields)
     EXPECT_EQ(Saisie().iMaximum, 0);
 }
 
-TEST_F(Banc, InputZoneScan)
+TEST_F(BancEcran, InputZoneScan)
 {
     struct Ligne {
         int k, colonne;
@@ -199,7 +199,7 @@ TEST_F(Banc, InputZoneScan)
     }
 }
 
-TEST_F(Banc, NoZoneKeepsTheInputSettings)
+TEST_F(BancEcran, NoZoneKeepsTheInputSettings)
 {
     Modele(3);
     Saisie().SetX(5);
@@ -215,7 +215,7 @@ TEST_F(Banc, NoZoneKeepsTheInputSettings)
     EXPECT_EQ(Saisie().sDefautChar, "*");
 }
 
-TEST_F(Banc, LinesBeyondTheModelAreEmptiedUpToTwenty)
+TEST_F(BancEcran, LinesBeyondTheModelAreEmptiedUpToTwenty)
 {
     Modele(7);
     cEcran& e = etat.Ecran(1);
@@ -240,7 +240,7 @@ TEST_F(Banc, LinesBeyondTheModelAreEmptiedUpToTwenty)
 }
 
 // A screen as the editor itself writes one, shown and read back, comes back unchanged.
-TEST_F(Banc, DocumentToDisplayToDocumentIsTheIdentity)
+TEST_F(BancEcran, DocumentToDisplayToDocumentIsTheIdentity)
 {
     struct Valeurs {
         std::string texte;

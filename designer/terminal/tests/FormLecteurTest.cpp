@@ -30,7 +30,7 @@ QRect Twips(const Rect& r)
     return {r.Left * 15, r.Top * 15, r.Width * 15, r.Height * 15};
 }
 
-struct Banc : ::testing::Test {
+struct BancLecteur : ::testing::Test {
     EtatGenerateur etat;
     ScriptedDialogs dialogues;
     int ecranCourant = 1;
@@ -90,7 +90,7 @@ struct Banc : ::testing::Test {
 };
 }
 
-TEST_F(Banc, KeyImagesAtLoad)
+TEST_F(BancLecteur, KeyImagesAtLoad)
 {
     for (int i = 0; i < FormLecteur::kTouches; ++i) {
         EXPECT_FALSE(Visible(f->Shape1[static_cast<size_t>(i)])) << i;
@@ -111,7 +111,7 @@ TEST_F(Banc, KeyImagesAtLoad)
     EXPECT_EQ(f->Shape1[3]->BorderColor(), kVertClair);
 }
 
-TEST_F(Banc, EveryLayoutPlacesItsControls)
+TEST_F(BancLecteur, EveryLayoutPlacesItsControls)
 {
     for (int code = 0; code <= 8; ++code) {
         if (code == 0)
@@ -153,7 +153,7 @@ TEST_F(Banc, EveryLayoutPlacesItsControls)
 }
 
 // The places below are those of the model tables, typed again, in pixels.
-TEST_F(Banc, LayoutsMatchTheModelTables)
+TEST_F(BancLecteur, LayoutsMatchTheModelTables)
 {
     struct Cas {
         int code;
@@ -199,7 +199,7 @@ TEST_F(Banc, LayoutsMatchTheModelTables)
     EXPECT_EQ(etat.iModele, 4);                        // and the model
 }
 
-TEST_F(Banc, FourLineLayoutUndoesTheFunctionMode)
+TEST_F(BancLecteur, FourLineLayoutUndoesTheFunctionMode)
 {
     Modele(8);
     f->bToucheFonction_MouseUp(27, 1);  // Function on: F1 to F9 shown
@@ -221,7 +221,7 @@ TEST_F(Banc, FourLineLayoutUndoesTheFunctionMode)
     EXPECT_GE(f->bToucheFonction[25]->x(), 300);  // no Shift key on the 20-line models
 }
 
-TEST_F(Banc, TypingFollowsThePen)
+TEST_F(BancLecteur, TypingFollowsThePen)
 {
     Modele(3);
     f->TransfertDonneesVersTerminal(1);
@@ -243,7 +243,7 @@ TEST_F(Banc, TypingFollowsThePen)
     f->hide();
 }
 
-TEST_F(Banc, MouseOnLinesClearsOtherSelectionsAndMarks)
+TEST_F(BancLecteur, MouseOnLinesClearsOtherSelectionsAndMarks)
 {
     Modele(8);
     f->Ecran.RTF[1].FixeTexte("abcd");
@@ -266,7 +266,7 @@ TEST_F(Banc, MouseOnLinesClearsOtherSelectionsAndMarks)
     EXPECT_EQ(editions, 2);
 }
 
-TEST_F(Banc, PenPaintsOnlyTheCurrentLine)
+TEST_F(BancLecteur, PenPaintsOnlyTheCurrentLine)
 {
     Modele(3);
     f->Ecran.RTF[1].FixeTexte("abcdef");
@@ -280,7 +280,7 @@ TEST_F(Banc, PenPaintsOnlyTheCurrentLine)
     EXPECT_EQ(f->Ecran.RTF[2].Texte(), std::string(15, 'x'));
 }
 
-TEST_F(Banc, FocusGoesToTheCurrentLineWithinTheModel)
+TEST_F(BancLecteur, FocusGoesToTheCurrentLineWithinTheModel)
 {
     Modele(3);
     f->show();
@@ -297,7 +297,7 @@ TEST_F(Banc, FocusGoesToTheCurrentLineWithinTheModel)
     f->hide();
 }
 
-TEST_F(Banc, LeftClicksSwitchAKey)
+TEST_F(BancLecteur, LeftClicksSwitchAKey)
 {
     Modele(3);
     Touches().iMenuSi7 = 12;
@@ -321,7 +321,7 @@ TEST_F(Banc, LeftClicksSwitchAKey)
     EXPECT_TRUE(Visible(f->bToucheFonction[10]));
 }
 
-TEST_F(Banc, RightClickAsksForTheNextScreen)
+TEST_F(BancLecteur, RightClickAsksForTheNextScreen)
 {
     Modele(3);
     Touches().iMenuSi7 = 12;
@@ -366,7 +366,7 @@ TEST_F(Banc, RightClickAsksForTheNextScreen)
     EXPECT_EQ(Visible(f->bToucheFonction[10]), fonction);
 }
 
-TEST_F(Banc, NextScreenPromptTakesWholeScreenNumbers)
+TEST_F(BancLecteur, NextScreenPromptTakesWholeScreenNumbers)
 {
     struct Cas {
         QString texte;
@@ -396,7 +396,7 @@ TEST_F(Banc, NextScreenPromptTakesWholeScreenNumbers)
     }
 }
 
-TEST_F(Banc, EntreEcranSuivantByKeyIndex)
+TEST_F(BancLecteur, EntreEcranSuivantByKeyIndex)
 {
     const std::pair<int, const char*> cas[] = {{9, "iMenuSi9"}, {10, "iMenuSiF1"}, {18, "iMenuSiF9"},
                                               {19, "iMenuSiFlecheGauche"}, {23, "iMenuSiESC"}};
@@ -416,7 +416,7 @@ TEST_F(Banc, EntreEcranSuivantByKeyIndex)
     EXPECT_EQ(Touches().iMenuSi5, 0);
 }
 
-TEST_F(Banc, ShowingAScreenSetsCounterFramesAndCache)
+TEST_F(BancLecteur, ShowingAScreenSetsCounterFramesAndCache)
 {
     Modele(3);
     ecranCourant = 7;
@@ -433,7 +433,7 @@ TEST_F(Banc, ShowingAScreenSetsCounterFramesAndCache)
     EXPECT_EQ(rafraichissements, 1);
 }
 
-TEST_F(Banc, ClosingCommitsAndHides)
+TEST_F(BancLecteur, ClosingCommitsAndHides)
 {
     Modele(3);
     f->show();
@@ -449,7 +449,7 @@ TEST_F(Banc, ClosingCommitsAndHides)
     EXPECT_EQ(etat.Ecran(1).MonAffichage(1)->sTexte, "ferme");
 }
 
-TEST_F(Banc, PicturesAreDecodedBeforeUse)
+TEST_F(BancLecteur, PicturesAreDecodedBeforeUse)
 {
     DossierTemporaire d;
     EcritImagesTerminaux(d.chemin());

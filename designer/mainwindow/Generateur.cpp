@@ -57,22 +57,18 @@ const DefBouton kBoutons[23] = {
     {nullptr, -1},
     {"Nouveau", 169}, {"Open", 170}, {"Save", 171}, {nullptr, -1}, {"Print", 172}, {nullptr, -1},
     {"Texte", 173}, {"Saisie", 174}, {"Champs", 175}, {nullptr, -1}, {"Gauche", 176}, {"Valider", 177},
-    {"Droite", 178}, {nullptr, -1}, {"Coller", -1}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
+    {"Droite", 178}, {nullptr, -1}, {"Coller", 179}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
     {"Recherche", 262}, {nullptr, -1}, {"Propriete", 259}, {"Lecteur", 263},
 };
 
-QIcon iconeTexte(const QString& texte, const QColor& couleur)
+// The toolbar picture of a button, drawn for this program at 16 and 32 pixels.
+QIcon iconeBouton(const char* cle)
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    QFont f = g.font();
-    f.setPixelSize(texte.size() > 1 ? 9 : 13);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(couleur);
-    g.drawText(p.rect(), Qt::AlignCenter, texte);
-    return QIcon(p);
+    const QString nom = QString(cle).replace("+", "plus").replace("-", "moins");
+    QIcon icone;
+    for (int taille : {16, 32})
+        icone.addFile(QString(":/icones/%1-%2.png").arg(nom).arg(taille), QSize(taille, taille));
+    return icone;
 }
 
 // Runs a scope's last step on every way out.
@@ -263,33 +259,13 @@ void Generateur::creeBarreOutils()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->installEventFilter(this);
-    QStyle* s = style();
-    auto icone = [&](const char* cle) -> QIcon {
-        const QString k = cle;
-        if (k == "Nouveau") return s->standardIcon(QStyle::SP_FileIcon);
-        if (k == "Open") return s->standardIcon(QStyle::SP_DialogOpenButton);
-        if (k == "Save") return s->standardIcon(QStyle::SP_DialogSaveButton);
-        if (k == "Print") return iconeTexte("P", Qt::darkGray);
-        if (k == "Texte") return iconeTexte("T", Qt::black);
-        if (k == "Saisie") return iconeTexte("S", Qt::red);
-        if (k == "Champs") return iconeTexte("C", Qt::blue);
-        if (k == "Gauche") return s->standardIcon(QStyle::SP_ArrowLeft);
-        if (k == "Valider") return s->standardIcon(QStyle::SP_DialogApplyButton);
-        if (k == "Droite") return s->standardIcon(QStyle::SP_ArrowRight);
-        if (k == "Coller") return iconeTexte("[]", Qt::darkGreen);
-        if (k == "Zoom-") return iconeTexte("-", Qt::black);
-        if (k == "Zoom+") return iconeTexte("+", Qt::black);
-        if (k == "Recherche") return iconeTexte("?", Qt::darkBlue);
-        if (k == "Propriete") return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-        return s->standardIcon(QStyle::SP_ComputerIcon);
-    };
     for (int i = 1; i <= 22; ++i) {
         const DefBouton& d = kBoutons[i];
         QAction* a;
         if (!d.cle) {
             a = Toolbar1->addSeparator();
         } else {
-            a = Toolbar1->addAction(icone(d.cle), d.cle);
+            a = Toolbar1->addAction(iconeBouton(d.cle), d.cle);
             a->setObjectName(d.cle);
             a->setData(QString(d.cle));
             const QString cle = d.cle;
@@ -495,8 +471,13 @@ void Generateur::Form_Load()
     valeurVScroll_ = VScroll1->value();
     valeurHScroll_ = HScroll1->value();
     DisposerFenetre();
-    if (!ligneCommande_.empty())
-        OuvrirDocument(CheminLigneCommande(ligneCommande_));
+    if (!ligneCommande_.empty()) {
+        // Absolute, so that the title and the recent files name it from any folder.
+        std::error_code ec;
+        std::filesystem::path chemin = CheminLigneCommande(ligneCommande_);
+        const std::filesystem::path absolu = std::filesystem::absolute(chemin, ec);
+        OuvrirDocument((ec ? chemin : absolu.lexically_normal()).string());
+    }
     if (!std::filesystem::exists("hook.txt"))
         crochet_ = InstalleCrochetMolette(*VScroll1, this);
     graphe.iNiveauZoom = 5;
@@ -999,8 +980,9 @@ void Generateur::m_a_propos_Click()
 {
     if (!formAbout_)
         formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
-    formAbout_->show();
+    // Made topmost before it is shown: the window manager places it once.
     MetPremierPlan(*formAbout_);
+    formAbout_->show();
 }
 
 void Generateur::mRapide_Click()
@@ -1009,8 +991,8 @@ void Generateur::mRapide_Click()
     // A closed dialog starts afresh; an open one is filled again in place.
     if (!s.isVisible())
         s.Form_Load();
-    s.show();
     MetPremierPlan(s);
+    s.show();
     s.Remplit(iEcranCourant);
 }
 
@@ -1159,9 +1141,14 @@ void Generateur::AfficherLecteur()
     if (!lecteurDejaAffiche_) {
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
+        // Topmost before it is shown, so that the flag never moves it.
+        MetPremierPlan(l);
+        // At the left of the main window's client area, below its toolbar: never over the
+        // toolbar's buttons.
+        const QPoint client = centre_->mapToGlobal(QPoint(0, 0));
+        l.move(geometry().x(), std::max(client.y(), twipsToPixels(924)));
         l.setVisible(true);
         l.show();
-        l.move(0, twipsToPixels(924));
     } else {
         l.setWindowState(Qt::WindowNoState);
         l.setVisible(true);

@@ -1,443 +1,351 @@
 #include "DispositionTerminal.h"
 
+#include <cstddef>
+#include <initializer_list>
+
 namespace {
+// A key's image and frame, in pixels of the window's client area.
+constexpr PlaceTouche T(Rect image, Rect cadre, FormeCadre forme = FormeCadre::RectangleArrondi)
+{
+    return {true, image, true, cadre, forme};
+}
+// A frame placed without its image.
+constexpr PlaceTouche Cadre(Rect cadre)
+{
+    return {false, {}, true, cadre, FormeCadre::RectangleArrondi};
+}
+
+// Keys 0 to 27 of each model: 0 to 9, F1 to F9, left, right, up, down, ESC, Enter, Shift, ".",
+// Function; {} leaves a key where the previous layout put it.
 const std::array<PlaceTouche, 28> kTouchesK31 = {{
-    {true, {210, 128, 31, 23}, true, {208, 128, 33, 24}, FormeCadre::RectangleArrondi},
-    {true, {170, 94, 29, 23}, true, {168, 94, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {210, 94, 29, 23}, true, {208, 94, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {250, 94, 31, 23}, true, {250, 94, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {170, 60, 29, 25}, true, {168, 60, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {210, 60, 29, 25}, true, {208, 60, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {250, 60, 31, 23}, true, {250, 60, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {170, 28, 29, 23}, true, {168, 26, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {210, 28, 29, 23}, true, {208, 26, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {250, 28, 31, 23}, true, {250, 26, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {128, 94, 17, 23}, true, {128, 94, 16, 24}, FormeCadre::RectangleArrondi},
-    {true, {128, 128, 17, 23}, true, {128, 128, 16, 24}, FormeCadre::RectangleArrondi},
-    {true, {144, 94, 15, 23}, true, {144, 94, 15, 24}, FormeCadre::RectangleArrondi},
-    {true, {144, 128, 15, 23}, true, {144, 128, 15, 24}, FormeCadre::RectangleArrondi},
-    {true, {406, 244, 21, 17}, true, {430, 244, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {406, 260, 21, 17}, true, {430, 260, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {454, 244, 19, 15}, true, {478, 244, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {454, 260, 21, 15}, true, {478, 260, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {510, 244, 21, 15}, true, {534, 244, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {332, 60, 23, 23}, true, {332, 60, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {332, 28, 23, 23}, true, {332, 28, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {332, 94, 23, 23}, true, {332, 94, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {332, 128, 23, 21}, true, {332, 126, 25, 25}, FormeCadre::RectangleArrondi},
-    {true, {128, 62, 30, 22}, true, {128, 60, 31, 25}, FormeCadre::RectangleArrondi},
-    {true, {292, 94, 29, 55}, true, {290, 94, 31, 57}, FormeCadre::RectangleArrondi},
-    {true, {280, 208, 21, 19}, true, {308, 206, 21, 20}, FormeCadre::RectangleArrondi},
-    {true, {148, 212, 21, 15}, true, {120, 212, 21, 15}, FormeCadre::RectangleArrondi},
-    {true, {344, 388, 28, 20}, true, {344, 388, 28, 20}, FormeCadre::RectangleArrondi},
+    T({210, 128, 31, 23}, {208, 128, 33, 24}),
+    T({170, 94, 29, 23}, {168, 94, 31, 25}),
+    T({210, 94, 29, 23}, {208, 94, 33, 25}),
+    T({250, 94, 31, 23}, {250, 94, 31, 25}),
+    T({170, 60, 29, 25}, {168, 60, 31, 25}),
+    T({210, 60, 29, 25}, {208, 60, 31, 25}),
+    T({250, 60, 31, 23}, {250, 60, 31, 25}),
+    T({170, 28, 29, 23}, {168, 26, 31, 25}),
+    T({210, 28, 29, 23}, {208, 26, 31, 25}),
+    T({250, 28, 31, 23}, {250, 26, 31, 25}),
+    T({128, 94, 17, 23}, {128, 94, 16, 24}),
+    T({128, 128, 17, 23}, {128, 128, 16, 24}),
+    T({144, 94, 15, 23}, {144, 94, 15, 24}),
+    T({144, 128, 15, 23}, {144, 128, 15, 24}),
+    T({406, 244, 21, 17}, {430, 244, 19, 13}),
+    T({406, 260, 21, 17}, {430, 260, 19, 13}),
+    T({454, 244, 19, 15}, {478, 244, 19, 15}),
+    T({454, 260, 21, 15}, {478, 260, 19, 15}),
+    T({510, 244, 21, 15}, {534, 244, 19, 15}),
+    T({332, 60, 23, 23}, {332, 60, 25, 23}),
+    T({332, 28, 23, 23}, {332, 28, 25, 23}),
+    T({332, 94, 23, 23}, {332, 94, 25, 23}),
+    T({332, 128, 23, 21}, {332, 126, 25, 25}),
+    T({128, 62, 30, 22}, {128, 60, 31, 25}),
+    T({292, 94, 29, 55}, {290, 94, 31, 57}),
+    T({280, 208, 21, 19}, {308, 206, 21, 20}),
+    T({148, 212, 21, 15}, {120, 212, 21, 15}),
+    T({344, 388, 28, 20}, {344, 388, 28, 20}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK43 = {{
-    {true, {88, 386, 33, 23}, true, {88, 386, 33, 23}, FormeCadre::RectangleArrondi},
-    {true, {46, 356, 33, 23}, true, {44, 356, 35, 23}, FormeCadre::RectangleArrondi},
-    {true, {88, 356, 33, 23}, true, {88, 356, 33, 23}, FormeCadre::RectangleArrondi},
-    {true, {130, 356, 33, 23}, true, {130, 356, 33, 23}, FormeCadre::RectangleArrondi},
-    {true, {46, 326, 33, 23}, true, {44, 324, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {88, 324, 33, 23}, true, {88, 324, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {130, 324, 33, 23}, true, {130, 324, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {46, 294, 33, 23}, true, {44, 294, 35, 23}, FormeCadre::RectangleArrondi},
-    {true, {88, 294, 33, 23}, true, {88, 294, 33, 23}, FormeCadre::RectangleArrondi},
-    {true, {130, 294, 33, 23}, true, {130, 294, 33, 23}, FormeCadre::RectangleArrondi},
-    {true, {46, 243, 33, 18}, true, {46, 243, 33, 18}, FormeCadre::RectangleArrondi},
-    {true, {87, 243, 33, 18}, true, {88, 243, 33, 18}, FormeCadre::RectangleArrondi},
-    {true, {46, 266, 34, 18}, true, {46, 268, 33, 18}, FormeCadre::RectangleArrondi},
-    {true, {87, 268, 34, 19}, true, {88, 268, 33, 18}, FormeCadre::RectangleArrondi},
-    {true, {344, 240, 21, 17}, true, {368, 240, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {344, 256, 21, 17}, true, {368, 256, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {392, 240, 19, 15}, true, {416, 240, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {392, 256, 21, 15}, true, {416, 256, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {448, 240, 21, 15}, true, {472, 240, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {46, 184, 21, 20}, true, {44, 184, 23, 18}, FormeCadre::RectangleArrondi},
-    {true, {142, 184, 21, 18}, true, {140, 185, 23, 18}, FormeCadre::RectangleArrondi},
-    {true, {44, 213, 24, 18}, true, {44, 213, 23, 18}, FormeCadre::RectangleArrondi},
-    {true, {142, 213, 21, 18}, true, {140, 213, 23, 18}, FormeCadre::RectangleArrondi},
-    {true, {130, 244, 32, 18}, true, {130, 243, 33, 18}, FormeCadre::RectangleArrondi},
-    {true, {130, 386, 33, 49}, true, {130, 386, 33, 49}, FormeCadre::RectangleArrondi},
-    {true, {432, 296, 21, 19}, true, {456, 296, 21, 20}, FormeCadre::RectangleArrondi},
-    {true, {248, 400, 21, 15}, true, {248, 384, 21, 15}, FormeCadre::RectangleArrondi},
-    {true, {344, 388, 28, 20}, true, {344, 388, 28, 20}, FormeCadre::RectangleArrondi},
+    T({88, 386, 33, 23}, {88, 386, 33, 23}),
+    T({46, 356, 33, 23}, {44, 356, 35, 23}),
+    T({88, 356, 33, 23}, {88, 356, 33, 23}),
+    T({130, 356, 33, 23}, {130, 356, 33, 23}),
+    T({46, 326, 33, 23}, {44, 324, 35, 25}),
+    T({88, 324, 33, 23}, {88, 324, 33, 25}),
+    T({130, 324, 33, 23}, {130, 324, 33, 25}),
+    T({46, 294, 33, 23}, {44, 294, 35, 23}),
+    T({88, 294, 33, 23}, {88, 294, 33, 23}),
+    T({130, 294, 33, 23}, {130, 294, 33, 23}),
+    T({46, 243, 33, 18}, {46, 243, 33, 18}),
+    T({87, 243, 33, 18}, {88, 243, 33, 18}),
+    T({46, 266, 34, 18}, {46, 268, 33, 18}),
+    T({87, 268, 34, 19}, {88, 268, 33, 18}),
+    T({344, 240, 21, 17}, {368, 240, 19, 13}),
+    T({344, 256, 21, 17}, {368, 256, 19, 13}),
+    T({392, 240, 19, 15}, {416, 240, 19, 15}),
+    T({392, 256, 21, 15}, {416, 256, 19, 15}),
+    T({448, 240, 21, 15}, {472, 240, 19, 15}),
+    T({46, 184, 21, 20}, {44, 184, 23, 18}),
+    T({142, 184, 21, 18}, {140, 185, 23, 18}),
+    T({44, 213, 24, 18}, {44, 213, 23, 18}),
+    T({142, 213, 21, 18}, {140, 213, 23, 18}),
+    T({130, 244, 32, 18}, {130, 243, 33, 18}),
+    T({130, 386, 33, 49}, {130, 386, 33, 49}),
+    T({432, 296, 21, 19}, {456, 296, 21, 20}),
+    T({248, 400, 21, 15}, {248, 384, 21, 15}),
+    T({344, 388, 28, 20}, {344, 388, 28, 20}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK42 = {{
-    {true, {74, 322, 31, 25}, true, {72, 322, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {32, 290, 31, 25}, true, {30, 290, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {74, 290, 31, 25}, true, {72, 290, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {116, 290, 33, 25}, true, {116, 290, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {32, 258, 31, 25}, true, {30, 258, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {74, 258, 31, 25}, true, {72, 258, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {116, 258, 33, 25}, true, {116, 258, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {32, 226, 31, 25}, true, {30, 226, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {74, 226, 33, 25}, true, {72, 226, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {116, 226, 33, 25}, true, {116, 226, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {46, 196, 17, 19}, true, {48, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {90, 196, 17, 19}, true, {90, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {130, 196, 19, 19}, true, {132, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {174, 198, 17, 17}, true, {176, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {344, 240, 21, 17}, true, {368, 240, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {344, 256, 21, 17}, true, {368, 256, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {392, 240, 19, 15}, true, {416, 240, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {392, 256, 21, 15}, true, {416, 256, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {448, 240, 21, 15}, true, {472, 240, 19, 15}, FormeCadre::RectangleArrondi},
-    {true, {116, 196, 17, 19}, true, {114, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {158, 198, 17, 17}, true, {158, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {30, 196, 17, 19}, true, {30, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {74, 196, 15, 19}, true, {72, 196, 15, 19}, FormeCadre::RectangleArrondi},
-    {true, {158, 226, 32, 26}, true, {158, 226, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {158, 324, 33, 23}, true, {158, 322, 33, 25}, FormeCadre::RectangleArrondi},
-    {true, {258, 260, 33, 23}, true, {294, 258, 35, 26}, FormeCadre::RectangleArrondi},
-    {true, {248, 400, 21, 15}, true, {248, 384, 21, 15}, FormeCadre::RectangleArrondi},
-    {true, {444, 188, 28, 20}, true, {444, 188, 28, 20}, FormeCadre::RectangleArrondi},
+    T({74, 322, 31, 25}, {72, 322, 33, 25}),
+    T({32, 290, 31, 25}, {30, 290, 33, 25}),
+    T({74, 290, 31, 25}, {72, 290, 33, 25}),
+    T({116, 290, 33, 25}, {116, 290, 33, 25}),
+    T({32, 258, 31, 25}, {30, 258, 33, 25}),
+    T({74, 258, 31, 25}, {72, 258, 33, 25}),
+    T({116, 258, 33, 25}, {116, 258, 33, 25}),
+    T({32, 226, 31, 25}, {30, 226, 33, 25}),
+    T({74, 226, 33, 25}, {72, 226, 33, 25}),
+    T({116, 226, 33, 25}, {116, 226, 33, 25}),
+    T({46, 196, 17, 19}, {48, 196, 15, 19}),
+    T({90, 196, 17, 19}, {90, 196, 15, 19}),
+    T({130, 196, 19, 19}, {132, 196, 15, 19}),
+    T({174, 198, 17, 17}, {176, 196, 15, 19}),
+    T({344, 240, 21, 17}, {368, 240, 19, 13}),
+    T({344, 256, 21, 17}, {368, 256, 19, 13}),
+    T({392, 240, 19, 15}, {416, 240, 19, 15}),
+    T({392, 256, 21, 15}, {416, 256, 19, 15}),
+    T({448, 240, 21, 15}, {472, 240, 19, 15}),
+    T({116, 196, 17, 19}, {114, 196, 15, 19}),
+    T({158, 198, 17, 17}, {158, 196, 15, 19}),
+    T({30, 196, 17, 19}, {30, 196, 15, 19}),
+    T({74, 196, 15, 19}, {72, 196, 15, 19}),
+    T({158, 226, 32, 26}, {158, 226, 33, 25}),
+    T({158, 324, 33, 23}, {158, 322, 33, 25}),
+    T({258, 260, 33, 23}, {294, 258, 35, 26}),
+    T({248, 400, 21, 15}, {248, 384, 21, 15}),
+    T({444, 188, 28, 20}, {444, 188, 28, 20}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK54 = {{
-    {true, {76, 388, 25, 19}, true, {74, 388, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {42, 358, 25, 19}, true, {40, 358, 28, 19}, FormeCadre::RectangleArrondi},
-    {true, {76, 358, 25, 19}, true, {74, 358, 28, 19}, FormeCadre::RectangleArrondi},
-    {true, {110, 358, 27, 19}, true, {109, 358, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {42, 328, 25, 17}, true, {40, 326, 27, 20}, FormeCadre::RectangleArrondi},
-    {true, {76, 326, 25, 19}, true, {75, 326, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {110, 326, 27, 19}, true, {110, 326, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {42, 296, 25, 19}, true, {40, 296, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {76, 296, 25, 19}, true, {74, 296, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {110, 296, 27, 19}, true, {109, 297, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {42, 358, 25, 19}, true, {43, 359, 23, 16}, FormeCadre::RectangleArrondi},
-    {true, {76, 358, 25, 19}, true, {77, 359, 23, 16}, FormeCadre::RectangleArrondi},
-    {true, {110, 358, 27, 19}, true, {112, 359, 23, 16}, FormeCadre::RectangleArrondi},
-    {true, {42, 328, 25, 17}, true, {43, 327, 22, 17}, FormeCadre::RectangleArrondi},
-    {true, {76, 326, 25, 19}, true, {78, 327, 22, 17}, FormeCadre::RectangleArrondi},
-    {true, {110, 326, 25, 19}, true, {112, 327, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {42, 296, 25, 19}, true, {43, 297, 22, 16}, FormeCadre::RectangleArrondi},
-    {true, {76, 296, 25, 19}, true, {77, 297, 22, 16}, FormeCadre::RectangleArrondi},
-    {true, {110, 296, 27, 19}, true, {112, 298, 22, 16}, FormeCadre::RectangleArrondi},
-    {true, {42, 274, 25, 13}, true, {40, 272, 27, 15}, FormeCadre::RectangleArrondi},
-    {true, {146, 274, 25, 13}, true, {144, 272, 27, 15}, FormeCadre::RectangleArrondi},
-    {true, {76, 274, 25, 13}, true, {74, 272, 27, 15}, FormeCadre::RectangleArrondi},
-    {true, {110, 274, 27, 13}, true, {110, 272, 27, 15}, FormeCadre::RectangleArrondi},
-    {true, {76, 420, 26, 18}, true, {74, 419, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {146, 296, 25, 49}, true, {144, 296, 27, 49}, FormeCadre::RectangleArrondi},
-    {true, {144, 356, 33, 19}, true, {143, 357, 28, 21}, FormeCadre::RectangleArrondi},
-    {true, {42, 388, 25, 19}, true, {40, 388, 27, 19}, FormeCadre::RectangleArrondi},
-    {true, {144, 388, 28, 20}, true, {144, 388, 28, 20}, FormeCadre::RectangleArrondi},
+    T({76, 388, 25, 19}, {74, 388, 27, 19}),
+    T({42, 358, 25, 19}, {40, 358, 28, 19}),
+    T({76, 358, 25, 19}, {74, 358, 28, 19}),
+    T({110, 358, 27, 19}, {109, 358, 27, 19}),
+    T({42, 328, 25, 17}, {40, 326, 27, 20}),
+    T({76, 326, 25, 19}, {75, 326, 27, 19}),
+    T({110, 326, 27, 19}, {110, 326, 27, 19}),
+    T({42, 296, 25, 19}, {40, 296, 27, 19}),
+    T({76, 296, 25, 19}, {74, 296, 27, 19}),
+    T({110, 296, 27, 19}, {109, 297, 27, 19}),
+    T({42, 358, 25, 19}, {43, 359, 23, 16}),
+    T({76, 358, 25, 19}, {77, 359, 23, 16}),
+    T({110, 358, 27, 19}, {112, 359, 23, 16}),
+    T({42, 328, 25, 17}, {43, 327, 22, 17}),
+    T({76, 326, 25, 19}, {78, 327, 22, 17}),
+    T({110, 326, 25, 19}, {112, 327, 23, 17}),
+    T({42, 296, 25, 19}, {43, 297, 22, 16}),
+    T({76, 296, 25, 19}, {77, 297, 22, 16}),
+    T({110, 296, 27, 19}, {112, 298, 22, 16}),
+    T({42, 274, 25, 13}, {40, 272, 27, 15}),
+    T({146, 274, 25, 13}, {144, 272, 27, 15}),
+    T({76, 274, 25, 13}, {74, 272, 27, 15}),
+    T({110, 274, 27, 13}, {110, 272, 27, 15}),
+    T({76, 420, 26, 18}, {74, 419, 27, 19}),
+    T({146, 296, 25, 49}, {144, 296, 27, 49}),
+    T({144, 356, 33, 19}, {143, 357, 28, 21}),
+    T({42, 388, 25, 19}, {40, 388, 27, 19}),
+    T({144, 388, 28, 20}, {144, 388, 28, 20}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK5437 = {{
-    {true, {78, 354, 21, 15}, true, {76, 352, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {44, 328, 19, 15}, true, {42, 327, 22, 17}, FormeCadre::RectangleArrondi},
-    {true, {78, 328, 21, 15}, true, {78, 327, 22, 17}, FormeCadre::RectangleArrondi},
-    {true, {114, 328, 21, 15}, true, {112, 327, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {44, 304, 19, 13}, true, {40, 302, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {78, 302, 21, 17}, true, {78, 302, 21, 17}, FormeCadre::RectangleArrondi},
-    {true, {114, 302, 21, 17}, true, {114, 302, 21, 17}, FormeCadre::RectangleArrondi},
-    {true, {44, 278, 21, 15}, true, {42, 276, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {78, 278, 21, 15}, true, {76, 276, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {114, 278, 21, 15}, true, {112, 276, 23, 17}, FormeCadre::RectangleArrondi},
-    {true, {43, 277, 21, 15}, true, {44, 278, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {78, 278, 21, 15}, true, {78, 278, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {114, 278, 21, 15}, true, {114, 278, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {44, 304, 19, 13}, true, {42, 304, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {78, 302, 21, 17}, true, {79, 304, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {114, 302, 21, 17}, true, {115, 304, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {44, 328, 19, 15}, true, {44, 329, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {78, 328, 21, 15}, true, {79, 329, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {114, 328, 21, 15}, true, {114, 329, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {48, 254, 15, 17}, true, {46, 254, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {152, 256, 15, 15}, true, {150, 254, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {48, 236, 15, 15}, true, {46, 236, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {152, 236, 15, 15}, true, {150, 236, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {148, 398, 22, 12}, true, {148, 396, 23, 15}, FormeCadre::RectangleArrondi},
-    {true, {150, 278, 19, 31}, true, {148, 278, 23, 31}, FormeCadre::RectangleArrondi},
-    {true, {344, 0, 33, 19}, true, {343, 0, 28, 21}, FormeCadre::RectangleArrondi},
-    {true, {114, 354, 21, 15}, true, {114, 354, 21, 15}, FormeCadre::RectangleArrondi},
-    {true, {150, 338, 21, 11}, true, {149, 337, 21, 12}, FormeCadre::RectangleArrondi},
+    T({78, 354, 21, 15}, {76, 352, 23, 17}),
+    T({44, 328, 19, 15}, {42, 327, 22, 17}),
+    T({78, 328, 21, 15}, {78, 327, 22, 17}),
+    T({114, 328, 21, 15}, {112, 327, 23, 17}),
+    T({44, 304, 19, 13}, {40, 302, 23, 17}),
+    T({78, 302, 21, 17}, {78, 302, 21, 17}),
+    T({114, 302, 21, 17}, {114, 302, 21, 17}),
+    T({44, 278, 21, 15}, {42, 276, 23, 17}),
+    T({78, 278, 21, 15}, {76, 276, 23, 17}),
+    T({114, 278, 21, 15}, {112, 276, 23, 17}),
+    T({43, 277, 21, 15}, {44, 278, 19, 13}),
+    T({78, 278, 21, 15}, {78, 278, 19, 13}),
+    T({114, 278, 21, 15}, {114, 278, 19, 13}),
+    T({44, 304, 19, 13}, {42, 304, 19, 13}),
+    T({78, 302, 21, 17}, {79, 304, 19, 13}),
+    T({114, 302, 21, 17}, {115, 304, 19, 13}),
+    T({44, 328, 19, 15}, {44, 329, 19, 13}),
+    T({78, 328, 21, 15}, {79, 329, 19, 13}),
+    T({114, 328, 21, 15}, {114, 329, 19, 13}),
+    T({48, 254, 15, 17}, {46, 254, 17, 15}),
+    T({152, 256, 15, 15}, {150, 254, 17, 15}),
+    T({48, 236, 15, 15}, {46, 236, 17, 15}),
+    T({152, 236, 15, 15}, {150, 236, 17, 15}),
+    T({148, 398, 22, 12}, {148, 396, 23, 15}),
+    T({150, 278, 19, 31}, {148, 278, 23, 31}),
+    T({344, 0, 33, 19}, {343, 0, 28, 21}),
+    T({114, 354, 21, 15}, {114, 354, 21, 15}),
+    T({150, 338, 21, 11}, {149, 337, 21, 12}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK65 = {{
-    {true, {72, 422, 25, 23}, true, {72, 422, 27, 23}, FormeCadre::RectangleArrondi},
-    {true, {40, 392, 25, 23}, true, {38, 392, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {74, 392, 25, 23}, true, {72, 392, 27, 25}, FormeCadre::RectangleArrondi},
-    {true, {106, 392, 25, 23}, true, {104, 392, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {40, 362, 25, 23}, true, {38, 362, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {74, 364, 25, 21}, true, {72, 362, 27, 25}, FormeCadre::RectangleArrondi},
-    {true, {106, 362, 25, 23}, true, {104, 362, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {40, 332, 25, 23}, true, {38, 332, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {72, 332, 25, 23}, true, {72, 332, 27, 25}, FormeCadre::RectangleArrondi},
-    {true, {106, 332, 27, 23}, true, {104, 332, 29, 25}, FormeCadre::RectangleArrondi},
-    {true, {40, 332, 25, 23}, true, {40, 334, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {72, 332, 25, 23}, true, {74, 334, 24, 22}, FormeCadre::RectangleArrondi},
-    {true, {106, 332, 27, 23}, true, {106, 334, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {40, 362, 25, 23}, true, {40, 364, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {74, 364, 25, 21}, true, {73, 364, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {106, 362, 25, 23}, true, {107, 364, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {40, 392, 25, 23}, true, {40, 394, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {72, 392, 27, 23}, true, {73, 394, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {106, 392, 25, 23}, true, {106, 394, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {40, 312, 15, 15}, true, {38, 312, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {150, 312, 15, 15}, true, {148, 312, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {56, 298, 17, 15}, true, {56, 298, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {132, 298, 15, 15}, true, {130, 298, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {140, 18, 16, 12}, true, {140, 16, 17, 15}, FormeCadre::RectangleArrondi},
-    {true, {140, 398, 25, 49}, true, {138, 398, 27, 47}, FormeCadre::RectangleArrondi},
+    T({72, 422, 25, 23}, {72, 422, 27, 23}),
+    T({40, 392, 25, 23}, {38, 392, 29, 25}),
+    T({74, 392, 25, 23}, {72, 392, 27, 25}),
+    T({106, 392, 25, 23}, {104, 392, 29, 25}),
+    T({40, 362, 25, 23}, {38, 362, 29, 25}),
+    T({74, 364, 25, 21}, {72, 362, 27, 25}),
+    T({106, 362, 25, 23}, {104, 362, 29, 25}),
+    T({40, 332, 25, 23}, {38, 332, 29, 25}),
+    T({72, 332, 25, 23}, {72, 332, 27, 25}),
+    T({106, 332, 27, 23}, {104, 332, 29, 25}),
+    T({40, 332, 25, 23}, {40, 334, 25, 21}),
+    T({72, 332, 25, 23}, {74, 334, 24, 22}),
+    T({106, 332, 27, 23}, {106, 334, 25, 21}),
+    T({40, 362, 25, 23}, {40, 364, 25, 21}),
+    T({74, 364, 25, 21}, {73, 364, 25, 21}),
+    T({106, 362, 25, 23}, {107, 364, 25, 21}),
+    T({40, 392, 25, 23}, {40, 394, 25, 21}),
+    T({72, 392, 27, 23}, {73, 394, 25, 21}),
+    T({106, 392, 25, 23}, {106, 394, 25, 21}),
+    T({40, 312, 15, 15}, {38, 312, 17, 15}),
+    T({150, 312, 15, 15}, {148, 312, 17, 15}),
+    T({56, 298, 17, 15}, {56, 298, 17, 15}),
+    T({132, 298, 15, 15}, {130, 298, 17, 15}),
+    T({140, 18, 16, 12}, {140, 16, 17, 15}),
+    T({140, 398, 25, 49}, {138, 398, 27, 47}),
     {},
-    {true, {106, 422, 27, 23}, true, {104, 422, 29, 23}, FormeCadre::RectangleArrondi},
-    {true, {140, 354, 25, 17}, true, {139, 353, 25, 16}, FormeCadre::RectangleArrondi},
+    T({106, 422, 27, 23}, {104, 422, 29, 23}),
+    T({140, 354, 25, 17}, {139, 353, 25, 16}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK66 = {{
-    {true, {76, 408, 27, 23}, true, {76, 408, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {42, 382, 27, 21}, true, {42, 380, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {76, 382, 27, 21}, true, {76, 380, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {110, 382, 27, 21}, true, {110, 380, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {42, 354, 27, 21}, true, {42, 352, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {76, 354, 27, 21}, true, {76, 352, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {110, 354, 27, 21}, true, {110, 352, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {42, 328, 27, 21}, true, {42, 324, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {76, 328, 27, 21}, true, {76, 324, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {110, 326, 27, 23}, true, {110, 324, 29, 24}, FormeCadre::RectangleArrondi},
-    {true, {42, 382, 27, 21}, true, {44, 382, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {76, 382, 27, 21}, true, {78, 382, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {110, 382, 27, 21}, true, {112, 382, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {42, 354, 27, 21}, true, {44, 354, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {76, 354, 27, 21}, true, {78, 354, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {110, 354, 27, 21}, true, {112, 354, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {42, 328, 27, 21}, true, {44, 326, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {76, 328, 27, 21}, true, {78, 326, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {110, 326, 27, 23}, true, {112, 326, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {44, 306, 15, 15}, true, {43, 305, 15, 15}, FormeCadre::RectangleArrondi},
-    {true, {156, 306, 15, 15}, true, {154, 306, 15, 15}, FormeCadre::RectangleArrondi},
-    {true, {60, 292, 15, 15}, true, {60, 291, 15, 15}, FormeCadre::RectangleArrondi},
-    {true, {138, 292, 15, 15}, true, {138, 291, 15, 15}, FormeCadre::RectangleArrondi},
-    {true, {144, 328, 26, 14}, true, {146, 326, 23, 15}, FormeCadre::RectangleArrondi},
-    {true, {146, 388, 25, 43}, true, {146, 387, 23, 44}, FormeCadre::RectangleArrondi},
+    T({76, 408, 27, 23}, {76, 408, 29, 24}),
+    T({42, 382, 27, 21}, {42, 380, 29, 24}),
+    T({76, 382, 27, 21}, {76, 380, 29, 24}),
+    T({110, 382, 27, 21}, {110, 380, 29, 24}),
+    T({42, 354, 27, 21}, {42, 352, 29, 24}),
+    T({76, 354, 27, 21}, {76, 352, 29, 24}),
+    T({110, 354, 27, 21}, {110, 352, 29, 24}),
+    T({42, 328, 27, 21}, {42, 324, 29, 24}),
+    T({76, 328, 27, 21}, {76, 324, 29, 24}),
+    T({110, 326, 27, 23}, {110, 324, 29, 24}),
+    T({42, 382, 27, 21}, {44, 382, 25, 21}),
+    T({76, 382, 27, 21}, {78, 382, 25, 21}),
+    T({110, 382, 27, 21}, {112, 382, 25, 21}),
+    T({42, 354, 27, 21}, {44, 354, 25, 21}),
+    T({76, 354, 27, 21}, {78, 354, 25, 21}),
+    T({110, 354, 27, 21}, {112, 354, 25, 21}),
+    T({42, 328, 27, 21}, {44, 326, 25, 21}),
+    T({76, 328, 27, 21}, {78, 326, 25, 21}),
+    T({110, 326, 27, 23}, {112, 326, 25, 21}),
+    T({44, 306, 15, 15}, {43, 305, 15, 15}),
+    T({156, 306, 15, 15}, {154, 306, 15, 15}),
+    T({60, 292, 15, 15}, {60, 291, 15, 15}),
+    T({138, 292, 15, 15}, {138, 291, 15, 15}),
+    T({144, 328, 26, 14}, {146, 326, 23, 15}),
+    T({146, 388, 25, 43}, {146, 387, 23, 44}),
     {},
-    {true, {288, 254, 21, 15}, true, {248, 252, 21, 15}, FormeCadre::RectangleArrondi},
-    {true, {44, 410, 25, 19}, true, {42, 408, 29, 24}, FormeCadre::RectangleArrondi},
+    T({288, 254, 21, 15}, {248, 252, 21, 15}),
+    T({44, 410, 25, 19}, {42, 408, 29, 24}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesK76 = {{
-    {true, {90, 526, 25, 23}, true, {90, 526, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {60, 496, 25, 23}, true, {60, 496, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {90, 496, 25, 23}, true, {90, 496, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {120, 496, 25, 23}, true, {120, 496, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {60, 466, 25, 23}, true, {60, 466, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {92, 466, 23, 23}, true, {90, 466, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {120, 466, 25, 23}, true, {120, 466, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {60, 436, 25, 23}, true, {60, 436, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {90, 436, 25, 23}, true, {90, 436, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {120, 436, 25, 23}, true, {120, 436, 25, 23}, FormeCadre::RectangleArrondi},
-    {true, {59, 496, 27, 23}, true, {62, 498, 21, 17}, FormeCadre::RectangleArrondi},
-    {true, {90, 496, 25, 23}, true, {92, 498, 22, 18}, FormeCadre::RectangleArrondi},
-    {true, {120, 496, 25, 23}, true, {122, 498, 21, 19}, FormeCadre::RectangleArrondi},
-    {true, {60, 466, 25, 23}, true, {62, 468, 21, 17}, FormeCadre::RectangleArrondi},
-    {true, {92, 466, 23, 23}, true, {92, 468, 21, 19}, FormeCadre::RectangleArrondi},
-    {true, {120, 466, 25, 23}, true, {122, 468, 21, 19}, FormeCadre::RectangleArrondi},
-    {true, {60, 436, 25, 23}, true, {62, 438, 21, 17}, FormeCadre::RectangleArrondi},
-    {true, {90, 436, 25, 23}, true, {92, 438, 21, 19}, FormeCadre::RectangleArrondi},
-    {true, {120, 436, 25, 23}, true, {122, 438, 21, 19}, FormeCadre::RectangleArrondi},
-    {true, {132, 324, 19, 15}, true, {132, 325, 17, 13}, FormeCadre::RectangleArrondi},
-    {true, {158, 324, 17, 15}, true, {158, 325, 17, 13}, FormeCadre::RectangleArrondi},
-    {true, {82, 324, 17, 15}, true, {82, 325, 17, 13}, FormeCadre::RectangleArrondi},
-    {true, {106, 324, 19, 15}, true, {106, 325, 19, 13}, FormeCadre::RectangleArrondi},
-    {true, {30, 466, 26, 22}, true, {30, 466, 25, 21}, FormeCadre::RectangleArrondi},
-    {true, {150, 496, 25, 37}, true, {150, 494, 25, 39}, FormeCadre::RectangleArrondi},
-    {false, Rect{}, true, {286, 462, 29, 23}, FormeCadre::RectangleArrondi},
-    {true, {250, 360, 27, 23}, true, {286, 362, 29, 23}, FormeCadre::RectangleArrondi},
-    {true, {32, 436, 23, 23}, true, {31, 437, 23, 20}, FormeCadre::RectangleArrondi},
+    T({90, 526, 25, 23}, {90, 526, 25, 23}),
+    T({60, 496, 25, 23}, {60, 496, 25, 21}),
+    T({90, 496, 25, 23}, {90, 496, 25, 21}),
+    T({120, 496, 25, 23}, {120, 496, 25, 23}),
+    T({60, 466, 25, 23}, {60, 466, 25, 21}),
+    T({92, 466, 23, 23}, {90, 466, 25, 23}),
+    T({120, 466, 25, 23}, {120, 466, 25, 23}),
+    T({60, 436, 25, 23}, {60, 436, 25, 21}),
+    T({90, 436, 25, 23}, {90, 436, 25, 23}),
+    T({120, 436, 25, 23}, {120, 436, 25, 23}),
+    T({59, 496, 27, 23}, {62, 498, 21, 17}),
+    T({90, 496, 25, 23}, {92, 498, 22, 18}),
+    T({120, 496, 25, 23}, {122, 498, 21, 19}),
+    T({60, 466, 25, 23}, {62, 468, 21, 17}),
+    T({92, 466, 23, 23}, {92, 468, 21, 19}),
+    T({120, 466, 25, 23}, {122, 468, 21, 19}),
+    T({60, 436, 25, 23}, {62, 438, 21, 17}),
+    T({90, 436, 25, 23}, {92, 438, 21, 19}),
+    T({120, 436, 25, 23}, {122, 438, 21, 19}),
+    T({132, 324, 19, 15}, {132, 325, 17, 13}),
+    T({158, 324, 17, 15}, {158, 325, 17, 13}),
+    T({82, 324, 17, 15}, {82, 325, 17, 13}),
+    T({106, 324, 19, 15}, {106, 325, 19, 13}),
+    T({30, 466, 26, 22}, {30, 466, 25, 21}),
+    T({150, 496, 25, 37}, {150, 494, 25, 39}),
+    Cadre({286, 462, 29, 23}),
+    T({250, 360, 27, 23}, {286, 362, 29, 23}),
+    T({32, 436, 23, 23}, {31, 437, 23, 20}),
 }};
 
 const std::array<PlaceTouche, 28> kTouchesGorvath = {{
-    {true, {458, 242, 33, 23}, true, {457, 240, 31, 27}, FormeCadre::RectangleArrondi},
-    {true, {416, 212, 33, 23}, true, {414, 210, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {458, 212, 33, 23}, true, {455, 210, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {498, 212, 33, 23}, true, {498, 210, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {416, 180, 33, 25}, true, {414, 180, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {458, 180, 33, 25}, true, {456, 180, 34, 25}, FormeCadre::RectangleArrondi},
-    {true, {498, 180, 33, 25}, true, {498, 180, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {416, 150, 33, 25}, true, {414, 150, 35, 25}, FormeCadre::RectangleArrondi},
-    {true, {458, 150, 33, 23}, true, {456, 150, 34, 25}, FormeCadre::RectangleArrondi},
-    {true, {498, 150, 33, 23}, true, {497, 150, 36, 25}, FormeCadre::RectangleArrondi},
-    {true, {415, 101, 31, 19}, true, {413, 99, 35, 19}, FormeCadre::RectangleArrondi},
-    {true, {458, 100, 31, 19}, true, {456, 99, 34, 20}, FormeCadre::RectangleArrondi},
-    {true, {416, 126, 31, 17}, true, {414, 125, 35, 19}, FormeCadre::RectangleArrondi},
-    {true, {458, 126, 31, 17}, true, {456, 124, 35, 21}, FormeCadre::RectangleArrondi},
-    {true, {324, 86, 33, 33}, true, {323, 88, 33, 33}, FormeCadre::RectangleArrondi},
-    {true, {356, 86, 33, 33}, true, {355, 88, 33, 33}, FormeCadre::RectangleArrondi},
-    {true, {288, 120, 33, 33}, true, {289, 120, 33, 33}, FormeCadre::RectangleArrondi},
-    {true, {324, 118, 33, 33}, true, {323, 120, 33, 33}, FormeCadre::RectangleArrondi},
-    {true, {356, 118, 33, 33}, true, {355, 120, 33, 33}, FormeCadre::RectangleArrondi},
-    {true, {88, 312, 21, 21}, true, {86, 311, 27, 25}, FormeCadre::Cercle},
-    {true, {158, 312, 21, 21}, true, {156, 311, 27, 25}, FormeCadre::Cercle},
-    {true, {414, 42, 21, 17}, true, {414, 40, 23, 21}, FormeCadre::RectangleArrondi},
-    {true, {510, 42, 21, 17}, true, {508, 40, 23, 21}, FormeCadre::RectangleArrondi},
-    {true, {498, 100, 31, 19}, true, {499, 99, 33, 21}, FormeCadre::RectangleArrondi},
-    {true, {124, 328, 21, 21}, true, {122, 326, 25, 25}, FormeCadre::Cercle},
-    {true, {498, 124, 33, 19}, true, {497, 125, 35, 20}, FormeCadre::RectangleArrondi},
-    {true, {416, 242, 31, 23}, true, {416, 240, 33, 27}, FormeCadre::RectangleArrondi},
-    {true, {344, 388, 28, 20}, true, {344, 388, 28, 20}, FormeCadre::RectangleArrondi},
+    T({458, 242, 33, 23}, {457, 240, 31, 27}),
+    T({416, 212, 33, 23}, {414, 210, 35, 25}),
+    T({458, 212, 33, 23}, {455, 210, 35, 25}),
+    T({498, 212, 33, 23}, {498, 210, 35, 25}),
+    T({416, 180, 33, 25}, {414, 180, 35, 25}),
+    T({458, 180, 33, 25}, {456, 180, 34, 25}),
+    T({498, 180, 33, 25}, {498, 180, 35, 25}),
+    T({416, 150, 33, 25}, {414, 150, 35, 25}),
+    T({458, 150, 33, 23}, {456, 150, 34, 25}),
+    T({498, 150, 33, 23}, {497, 150, 36, 25}),
+    T({415, 101, 31, 19}, {413, 99, 35, 19}),
+    T({458, 100, 31, 19}, {456, 99, 34, 20}),
+    T({416, 126, 31, 17}, {414, 125, 35, 19}),
+    T({458, 126, 31, 17}, {456, 124, 35, 21}),
+    T({324, 86, 33, 33}, {323, 88, 33, 33}),
+    T({356, 86, 33, 33}, {355, 88, 33, 33}),
+    T({288, 120, 33, 33}, {289, 120, 33, 33}),
+    T({324, 118, 33, 33}, {323, 120, 33, 33}),
+    T({356, 118, 33, 33}, {355, 120, 33, 33}),
+    T({88, 312, 21, 21}, {86, 311, 27, 25}, FormeCadre::Cercle),
+    T({158, 312, 21, 21}, {156, 311, 27, 25}, FormeCadre::Cercle),
+    T({414, 42, 21, 17}, {414, 40, 23, 21}),
+    T({510, 42, 21, 17}, {508, 40, 23, 21}),
+    T({498, 100, 31, 19}, {499, 99, 33, 21}),
+    T({124, 328, 21, 21}, {122, 326, 25, 25}, FormeCadre::Cercle),
+    T({498, 124, 33, 19}, {497, 125, 35, 20}),
+    T({416, 242, 31, 23}, {416, 240, 33, 27}),
+    T({344, 388, 28, 20}, {344, 388, 28, 20}),
 }};
 
 
-DispositionTerminal K31()
+std::array<Rect, 21> Lignes(std::initializer_list<Rect> places)
 {
-    DispositionTerminal d;
-    d.code = 1;
-    d.largeurTwips = 9200;
-    d.hauteurTwips = 3100;
-    d.image = {-18, -16, 645, 208};
-    d.nbLignes = 4;
-    d.lignes = {{Rect{}, Rect{401, 38, 149, 23}, Rect{401, 60, 149, 23}, Rect{401, 82, 149, 23}, Rect{401, 104, 149, 23}}};
-    d.police = "Courier New";
-    d.taillePoints = 11;
-    d.gras = true;
-    d.longueurMax = 16;
-    d.touches = kTouchesK31;
-    return d;
+    std::array<Rect, 21> a{};
+    std::size_t k = 1;
+    for (const Rect& r : places)
+        a[k++] = r;
+    return a;
 }
 
-DispositionTerminal K42()
+// Lines of one left, width and height, from their tops.
+std::array<Rect, 21> Lignes(int gauche, int largeur, int hauteur, std::initializer_list<int> hauts)
 {
-    DispositionTerminal d;
-    d.code = 2;
-    d.largeurTwips = 3400;
-    d.hauteurTwips = 6800;
-    d.image = {-10, -26, 242, 559};
-    d.nbLignes = 4;
-    d.lignes = {{Rect{}, Rect{36, 81, 149, 23}, Rect{36, 103, 149, 23}, Rect{36, 125, 149, 23}, Rect{36, 147, 149, 23}}};
-    d.police = "Courier New";
-    d.taillePoints = 11;
-    d.gras = true;
-    d.longueurMax = 16;
-    d.touches = kTouchesK42;
-    return d;
+    std::array<Rect, 21> a{};
+    std::size_t k = 1;
+    for (int haut : hauts)
+        a[k++] = {gauche, haut, largeur, hauteur};
+    return a;
 }
 
-DispositionTerminal K43()
+// Twenty lines 11 pixels apart.
+std::array<Rect, 21> VingtLignes(int gauche, int premier, int largeur)
 {
-    DispositionTerminal d;
-    d.code = 3;
-    d.largeurTwips = 3150;
-    d.hauteurTwips = 8000;
-    d.image = {-24, -24, 238, 559};
-    d.nbLignes = 4;
-    d.lignes = {{Rect{}, Rect{30, 72, 149, 22}, Rect{30, 92, 149, 22}, Rect{30, 112, 149, 22}, Rect{30, 132, 149, 22}}};
-    d.police = "Courier New";
-    d.taillePoints = 11;
-    d.gras = true;
-    d.longueurMax = 16;
-    d.touches = kTouchesK43;
-    return d;
-}
-
-DispositionTerminal K54()
-{
-    DispositionTerminal d;
-    d.code = 4;
-    d.largeurTwips = 3400;
-    d.hauteurTwips = 8145;
-    d.image = {-14, -24, 242, 559};
-    d.nbLignes = 8;
-    d.lignes = {{Rect{}, Rect{46, 79, 121, 20}, Rect{46, 95, 121, 20}, Rect{46, 111, 121, 20}, Rect{46, 128, 121, 20}, Rect{46, 145, 121, 20}, Rect{46, 162, 121, 20}, Rect{46, 179, 121, 20}, Rect{46, 196, 121, 20}}};
-    d.police = "Courier New";
-    d.taillePoints = 9;
-    d.gras = false;
-    d.longueurMax = 16;
-    d.touches = kTouchesK54;
-    return d;
-}
-
-DispositionTerminal K5437()
-{
-    DispositionTerminal d;
-    d.code = 5;
-    d.largeurTwips = 3300;
-    d.hauteurTwips = 8145;
-    d.image = {-6, -14, 242, 559};
-    d.nbLignes = 8;
-    d.lignes = {{Rect{}, Rect{46, 79, 121, 20}, Rect{46, 95, 121, 20}, Rect{46, 111, 121, 20}, Rect{46, 128, 121, 20}, Rect{46, 145, 121, 20}, Rect{46, 162, 121, 20}, Rect{46, 179, 121, 20}, Rect{46, 196, 121, 20}}};
-    d.police = "Courier New";
-    d.taillePoints = 9;
-    d.gras = false;
-    d.longueurMax = 16;
-    d.touches = kTouchesK5437;
-    return d;
-}
-
-DispositionTerminal K65()
-{
-    DispositionTerminal d;
-    d.code = 6;
-    d.largeurTwips = 3150;
-    d.hauteurTwips = 9000;
-    d.image = {-25, -3, 266, 589};
-    d.nbLignes = 20;
-    d.lignes = {{Rect{}, Rect{52, 58, 104, 13}, Rect{52, 69, 104, 13}, Rect{52, 80, 104, 13}, Rect{52, 91, 104, 13}, Rect{52, 102, 104, 13}, Rect{52, 113, 104, 13}, Rect{52, 124, 104, 13}, Rect{52, 135, 104, 13}, Rect{52, 146, 104, 13}, Rect{52, 157, 104, 13}, Rect{52, 168, 104, 13}, Rect{52, 179, 104, 13}, Rect{52, 190, 104, 13}, Rect{52, 201, 104, 13}, Rect{52, 212, 104, 13}, Rect{52, 223, 104, 13}, Rect{52, 234, 104, 13}, Rect{52, 245, 104, 13}, Rect{52, 256, 104, 13}, Rect{52, 267, 104, 13}}};
-    d.police = "Terminal";
-    d.taillePoints = 7;
-    d.gras = false;
-    d.longueurMax = 16;
-    d.touches = kTouchesK65;
-    return d;
-}
-
-DispositionTerminal K76()
-{
-    DispositionTerminal d;
-    d.code = 7;
-    d.largeurTwips = 3150;
-    d.hauteurTwips = 9000;
-    d.image = {-27, -3, 266, 589};
-    d.nbLignes = 20;
-    d.lignes = {{Rect{}, Rect{28, 58, 150, 13}, Rect{28, 69, 150, 13}, Rect{28, 80, 150, 13}, Rect{28, 91, 150, 13}, Rect{28, 102, 150, 13}, Rect{28, 113, 150, 13}, Rect{28, 124, 150, 13}, Rect{28, 135, 150, 13}, Rect{28, 146, 150, 13}, Rect{28, 157, 150, 13}, Rect{28, 168, 150, 13}, Rect{28, 179, 150, 13}, Rect{28, 190, 150, 13}, Rect{28, 201, 150, 13}, Rect{28, 212, 150, 13}, Rect{28, 223, 150, 13}, Rect{28, 234, 150, 13}, Rect{28, 245, 150, 13}, Rect{28, 256, 150, 13}, Rect{28, 267, 150, 13}}};
-    d.police = "Terminal";
-    d.taillePoints = 7;
-    d.gras = false;
-    d.longueurMax = 24;
-    d.touches = kTouchesK76;
-    return d;
-}
-
-DispositionTerminal K66()
-{
-    DispositionTerminal d;
-    d.code = 8;
-    d.largeurTwips = 3300;
-    d.hauteurTwips = 9100;
-    d.image = {-20, -18, 266, 689};
-    d.nbLignes = 20;
-    d.lignes = {{Rect{}, Rect{45, 47, 127, 13}, Rect{45, 58, 127, 13}, Rect{45, 69, 127, 13}, Rect{45, 80, 127, 13}, Rect{45, 91, 127, 13}, Rect{45, 102, 127, 13}, Rect{45, 113, 127, 13}, Rect{45, 124, 127, 13}, Rect{45, 135, 127, 13}, Rect{45, 146, 127, 13}, Rect{45, 157, 127, 13}, Rect{45, 168, 127, 13}, Rect{45, 179, 127, 13}, Rect{45, 190, 127, 13}, Rect{45, 201, 127, 13}, Rect{45, 212, 127, 13}, Rect{45, 223, 127, 13}, Rect{45, 234, 127, 13}, Rect{45, 245, 127, 13}, Rect{45, 256, 127, 13}}};
-    d.police = "Terminal";
-    d.taillePoints = 7;
-    d.gras = false;
-    d.longueurMax = 20;
-    d.touches = kTouchesK66;
-    return d;
-}
-
-DispositionTerminal Scanner()
-{
-    DispositionTerminal d;
-    d.code = 0;
-    d.largeurTwips = 4005;
-    d.hauteurTwips = 6870;
-    d.image = {0, -2, 264, 439};
-    d.nbLignes = 8;
-    d.lignes = {{Rect{}, Rect{66, 222, 135, 21}, Rect{66, 242, 135, 21}, Rect{66, 262, 135, 21}, Rect{66, 282, 135, 21}, Rect{432, 368, 135, 21}, Rect{464, 264, 135, 21}, Rect{448, 296, 135, 21}, Rect{448, 328, 135, 21}}};
-    d.police = "Courier New";
-    d.taillePoints = 9.75;
-    d.gras = false;
-    d.longueurMax = 16;
-    d.touches = kTouchesGorvath;
-    return d;
+    std::array<Rect, 21> a{};
+    for (std::size_t k = 1; k <= 20; ++k)
+        a[k] = {gauche, premier + 11 * static_cast<int>(k - 1), largeur, 13};
+    return a;
 }
 }
 
 const DispositionTerminal* DispositionParCode(int code)
 {
-    static const DispositionTerminal kDispositions[] = {K31(), K42(), K43(), K54(), K5437(), K65(), K76(), K66()};
+    static const DispositionTerminal kDispositions[] = {
+        DispositionTerminal{1, 9200, 3100, {-18, -16, 645, 208}, 4, Lignes(401, 149, 23, {38, 60, 82, 104}),
+            "Courier New", 11, true, 16, kTouchesK31},
+        DispositionTerminal{2, 3400, 6800, {-10, -26, 242, 559}, 4, Lignes(36, 149, 23, {81, 103, 125, 147}),
+            "Courier New", 11, true, 16, kTouchesK42},
+        DispositionTerminal{3, 3150, 8000, {-24, -24, 238, 559}, 4, Lignes(30, 149, 22, {72, 92, 112, 132}),
+            "Courier New", 11, true, 16, kTouchesK43},
+        DispositionTerminal{4, 3400, 8145, {-14, -24, 242, 559}, 8,
+            Lignes(46, 121, 20, {79, 95, 111, 128, 145, 162, 179, 196}), "Courier New", 9, false, 16, kTouchesK54},
+        DispositionTerminal{5, 3300, 8145, {-6, -14, 242, 559}, 8,
+            Lignes(46, 121, 20, {79, 95, 111, 128, 145, 162, 179, 196}), "Courier New", 9, false, 16, kTouchesK5437},
+        DispositionTerminal{6, 3150, 9000, {-25, -3, 266, 589}, 20, VingtLignes(52, 58, 104),
+            "Terminal", 7, false, 16, kTouchesK65},
+        DispositionTerminal{7, 3150, 9000, {-27, -3, 266, 589}, 20, VingtLignes(28, 58, 150),
+            "Terminal", 7, false, 24, kTouchesK76},
+        DispositionTerminal{8, 3300, 9100, {-20, -18, 266, 689}, 20, VingtLignes(45, 47, 127),
+            "Terminal", 7, false, 20, kTouchesK66},
+    };
     if (code < 1 || code > 8)
         return nullptr;
     return &kDispositions[code - 1];
@@ -445,6 +353,11 @@ const DispositionTerminal* DispositionParCode(int code)
 
 const DispositionTerminal& DispositionScanner()
 {
-    static const DispositionTerminal kScanner = Scanner();
+    // Lines 5 to 8 lie beyond the window's right edge.
+    static const DispositionTerminal kScanner{
+        0, 4005, 6870, {0, -2, 264, 439}, 8,
+        Lignes({{66, 222, 135, 21}, {66, 242, 135, 21}, {66, 262, 135, 21}, {66, 282, 135, 21},
+                {432, 368, 135, 21}, {464, 264, 135, 21}, {448, 296, 135, 21}, {448, 328, 135, 21}}),
+        "Courier New", 9.75, false, 16, kTouchesGorvath};
     return kScanner;
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "DossierTemporaire.h"
@@ -32,6 +33,26 @@ inline void EcritLangues(const std::filesystem::path& dossier)
         else
             fr << "T" << n << "=F" << n << "\r\n";
     }
+}
+
+// A program folder with the test language files, read as the English interface.
+inline void PrepareProgramme(EtatGenerateur& etat, const std::filesystem::path& dossier)
+{
+    EcritLangues(dossier);
+    etat.DossierProgramme = dossier;
+    std::ifstream f(dossier / "English.tra", std::ios::binary);
+    const std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    etat.Texte.LitTextes(contenu);
+    etat.sLangue = "English";
+}
+
+// The interface texts "E<n>", without files.
+inline void TextesEssai(EtatGenerateur& etat)
+{
+    std::string textes;
+    for (int n = 0; n <= 500; ++n)
+        textes += "T" + std::to_string(n) + "=E" + std::to_string(n) + "\r\n";
+    etat.Texte.LitTextes(textes);
 }
 
 // Small stand-ins for the terminal pictures, so that every model can be chosen.

@@ -28,14 +28,8 @@ struct BancModele : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        EcritLangues(programme.chemin());
+        PrepareProgramme(etat, programme.chemin());
         EcritImagesTerminaux(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
-        etat.sLangue = "English";
         g = std::make_unique<Generateur>(etat, dialogues, reglages);
         g->Changement().convertirModele = [this](int p, int c) {
             conversions.emplace_back(p, c);

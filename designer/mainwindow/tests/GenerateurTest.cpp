@@ -43,14 +43,8 @@ struct Banc : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        EcritLangues(programme.chemin());
+        PrepareProgramme(etat, programme.chemin());
         EcritImagesTerminaux(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
-        etat.sLangue = "English";
     }
 
     void Demarre(const std::string& ligneCommande = "")

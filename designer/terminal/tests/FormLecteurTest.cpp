@@ -43,10 +43,7 @@ struct BancLecteur : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        std::string textes;
-        for (int n = 0; n <= 500; ++n)
-            textes += "T" + std::to_string(n) + "=E" + std::to_string(n) + "\r\n";
-        etat.Texte.LitTextes(textes);
+        TextesEssai(etat);
         etat.FixeModele(3);
         LiensFenetrePrincipale l;
         l.ecranCourant = [this] { return ecranCourant; };

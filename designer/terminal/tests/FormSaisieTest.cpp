@@ -21,10 +21,7 @@ struct BancSaisie : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        std::string textes;
-        for (int n = 0; n <= 500; ++n)
-            textes += "T" + std::to_string(n) + "=E" + std::to_string(n) + "\r\n";
-        etat.Texte.LitTextes(textes);
+        TextesEssai(etat);
         Modele(3);
     }
     void Modele(int code)

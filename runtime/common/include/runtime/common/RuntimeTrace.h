@@ -19,6 +19,8 @@ public:
     // text, then the time, " - " and the date, with nothing put between text and time.
     void step(const std::string& text) const;
     void raw(const std::string& text) const;
+    // Whether anyone listens: callers skip composing lines nobody reads.
+    bool enabled() const { return static_cast<bool>(listener_); }
 
     std::string timeText() const;
     std::string dateText() const;

@@ -1,5 +1,7 @@
 #include "loader/LoaderSim.h"
 
+#include <algorithm>
+
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +48,12 @@ void LoaderSim::setHandshakeReply(LoaderReply reply)
 {
     std::lock_guard lk(mu_);
     handshakeReply_ = reply;
+}
+
+void LoaderSim::setHandshakeReply(int handshakeNumber, LoaderReply reply)
+{
+    std::lock_guard lk(mu_);
+    handshakeReplies_[handshakeNumber] = reply;
 }
 
 void LoaderSim::setLineReply(LoaderReply reply)
@@ -130,8 +138,18 @@ void LoaderSim::run()
             if (stop_)
                 return;
         }
+        writeDue();
+        int waitMs = 20;
+        {
+            std::lock_guard lk(mu_);
+            if (!scheduled_.empty()) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    scheduled_.front().due - std::chrono::steady_clock::now());
+                waitMs = std::clamp(static_cast<int>(left.count()) + 1, 0, 20);
+            }
+        }
         pollfd p{pty_.masterFd(), POLLIN, 0};
-        const int rc = ::poll(&p, 1, 20);
+        const int rc = ::poll(&p, 1, waitMs);
         if (rc <= 0)
             continue;
         if (!(p.revents & POLLIN)) {
@@ -159,8 +177,10 @@ void LoaderSim::take(const std::uint8_t* bytes, std::size_t n, int baud)
         {
             std::lock_guard lk(mu_);
             received_.push_back({b, now, baud});
-            if (pending_.bytes.empty())
+            if (pending_.bytes.empty()) {
                 pending_.baud = baud;
+                pending_.at = now;
+            }
             pending_.bytes.push_back(b);
             const Bytes& m = pending_.bytes;
             if (m.size() == 4 && m[0] == '*' && m[1] == 'b' && m[3] == '#')
@@ -184,9 +204,10 @@ void LoaderSim::finishMessage(bool handshake)
         messages_.push_back(std::move(pending_));
         pending_ = {};
         if (handshake) {
+            const auto it = handshakeReplies_.find(handshakes_);
+            reply = it != handshakeReplies_.end() ? it->second : handshakeReply_;
             ++handshakes_;
             linesInBank_ = 0;
-            reply = handshakeReply_;
         } else {
             const auto it = lineReplies_.find(lines_);
             reply = it != lineReplies_.end() ? it->second : lineReply_;
@@ -197,32 +218,52 @@ void LoaderSim::finishMessage(bool handshake)
         }
     }
     changed_.notify_all();
-    answer(reply);
-    if (!bankEnd.empty())
-        pty_.write(bankEnd);
+    answer(reply, bankEnd);
 }
 
-void LoaderSim::answer(const LoaderReply& reply)
+void LoaderSim::answer(const LoaderReply& reply, const Bytes& bankEnd)
 {
+    // What follows an answer goes out in the same write, so a reader takes the 0x06 first.
+    Bytes out;
     switch (reply.kind) {
     case LoaderReply::Kind::Now:
-        pty_.write({kAck});
+        out = {kAck};
         break;
     case LoaderReply::Kind::Late: {
-        std::unique_lock lk(mu_);
-        if (changed_.wait_for(lk, std::chrono::milliseconds(reply.delayMs), [&] { return stop_; }))
-            return;
-        lk.unlock();
-        pty_.write({kAck});
-        break;
+        Bytes late{kAck};
+        late.insert(late.end(), bankEnd.begin(), bankEnd.end());
+        std::lock_guard lk(mu_);
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
+        const auto at = std::find_if(scheduled_.begin(), scheduled_.end(),
+                                     [&](const Scheduled& s) { return s.due > due; });
+        scheduled_.insert(at, {due, std::move(late)});
+        return;
     }
     case LoaderReply::Kind::AfterOther:
         pty_.write({reply.other});
-        pty_.write({kAck});
+        out = {kAck};
         break;
     case LoaderReply::Kind::Never:
         break;
     }
+    out.insert(out.end(), bankEnd.begin(), bankEnd.end());
+    if (!out.empty())
+        pty_.write(out);
+}
+
+void LoaderSim::writeDue()
+{
+    std::vector<Bytes> due;
+    {
+        std::lock_guard lk(mu_);
+        const auto now = std::chrono::steady_clock::now();
+        while (!scheduled_.empty() && scheduled_.front().due <= now) {
+            due.push_back(std::move(scheduled_.front().bytes));
+            scheduled_.erase(scheduled_.begin());
+        }
+    }
+    for (const Bytes& b : due)
+        pty_.write(b);
 }
 
 } // namespace ravlin::testkit

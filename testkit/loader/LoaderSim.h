@@ -38,11 +38,12 @@ struct LoaderMessage {
     bool handshake = false;
     Bytes bytes;      // as received, the CR LF of a line included
     int baud = 0;     // speed when its first byte was read
+    std::chrono::steady_clock::time_point at;  // when its first byte was read
 };
 
 // A terminal's loader on the master side of a pseudo-terminal: the code under test opens
 // slavePath() as its serial port. A background thread reads the line, records every byte and
-// answers handshakes and CR LF lines as configured.
+// answers handshakes and CR LF lines as configured; it goes on reading while a late answer waits.
 class LoaderSim {
 public:
     LoaderSim();  // throws std::system_error when no pseudo-terminal can be had
@@ -52,11 +53,13 @@ public:
 
     const std::string& slavePath() const { return pty_.slavePath(); }
 
+    // Every handshake, unless a reply is set for its number (counted from 0).
     void setHandshakeReply(LoaderReply reply);
+    void setHandshakeReply(int handshakeNumber, LoaderReply reply);
     // Every line, unless a reply is set for its number (counted from 0 over the whole run).
     void setLineReply(LoaderReply reply);
     void setLineReply(int lineNumber, LoaderReply reply);
-    // After acknowledging the linesPerBank-th line since a handshake, the loader sends bytes.
+    // With the answer to the linesPerBank-th line since a handshake, the loader sends bytes.
     void setBankEnd(int linesPerBank, Bytes bytes);
 
     std::vector<ReceivedByte> received() const;
@@ -72,14 +75,22 @@ private:
     void run();
     void take(const std::uint8_t* bytes, std::size_t n, int baud);
     void finishMessage(bool handshake);
-    void answer(const LoaderReply& reply);
+    void answer(const LoaderReply& reply, const Bytes& bankEnd);
+    void writeDue();
     int currentBaud() const;
+
+    struct Scheduled {
+        std::chrono::steady_clock::time_point due;
+        Bytes bytes;
+    };
 
     PseudoTerminal pty_;
     mutable std::mutex mu_;
     mutable std::condition_variable changed_;
     bool stop_ = false;
     LoaderReply handshakeReply_;
+    std::map<int, LoaderReply> handshakeReplies_;
+    std::vector<Scheduled> scheduled_;  // late answers, in due order
     LoaderReply lineReply_;
     std::map<int, LoaderReply> lineReplies_;
     int linesPerBank_ = 0;

@@ -196,8 +196,9 @@ TEST(TransferThreadProc, LoaderExchanges)
         // A handshake tried again waits for the read before it.
         const auto m = sim.messages();
         for (std::size_t i = 1; i < m.size(); ++i) {
-            if (m[i - 1].handshake && m[i].handshake)
+            if (m[i - 1].handshake && m[i].handshake) {
                 EXPECT_GE(m[i].at - m[i - 1].at, 90ms);
+            }
         }
         // Each file named is the one sent or the one that failed.
         for (std::size_t i = 0; i < rec.texts.size(); ++i) {

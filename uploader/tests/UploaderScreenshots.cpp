@@ -2,7 +2,6 @@
 // loader while the second bank goes out. Run by scripts/uploader-screenshots under Xvfb.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <cstdio>
@@ -10,24 +9,13 @@
 #include <fstream>
 
 #include "CUploadDlg.h"
+#include "DialogTestKit.h"
 #include "TestEnv.h"
 #include "loader/LoaderSim.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 bool save(QWidget& w, const QString& file)
 {

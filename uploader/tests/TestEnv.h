@@ -6,19 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-// A temporary folder removed at the end of the test.
+#include "kvt/DossierTemporaire.h"
+
+// A temporary folder removed at the end of the test, with whole-file writes.
 struct TempFolder {
-    std::filesystem::path path;
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marup-test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    ravlin::testkit::DossierTemporaire folder;
+    const std::filesystem::path& path = folder.chemin();
+
     std::string write(const std::string& name, const std::string& bytes) const
     {
         const auto file = path / name;

@@ -48,6 +48,7 @@ TEST_F(BancModele, ChangesInEachDirection)
     EXPECT_EQ(g->Panneaux[0]->text(), "Taskora K43 RF");
     EXPECT_TRUE(conversions.empty());  // Load converts nothing
     etat.Ecran(1).MonAffichage(2)->sTexte = "deux";
+    etat.Ecran(1).MonAffichage(2)->SetX(0);
     L().TransfertDonneesVersTerminal(1);
 
     g->mK76_Click();  // wider and longer: nothing asked
@@ -57,6 +58,8 @@ TEST_F(BancModele, ChangesInEachDirection)
     EXPECT_EQ(etat.iNbColonnesModele, 24);
     EXPECT_EQ(L().LargeurTwips, 3150);
     EXPECT_EQ(L().RTF[20]->isHidden(), false);
+    EXPECT_EQ(g->iEcranCourant, 1);
+    EXPECT_EQ(etat.Ecran(1).MonAffichage(2)->sTexte, "deux");
     EXPECT_EQ(Ligne(2), "deux");  // the current screen shown again
     EXPECT_EQ(g->Panneaux[0]->text(), "QV-K76 Selk");
     EXPECT_EQ(etat.iModifie, 1);
@@ -83,7 +86,8 @@ TEST_F(BancModele, CancelAndPictureFailuresChangeNothing)
 {
     g->mK65_Click();
     const int zoom = g->graphe.iNiveauZoom;
-    ASSERT_TRUE(g->graphe.ZoomGraphe(2.0f));
+    g->ZoomGraphe(2.0f);
+    ASSERT_EQ(g->graphe.iNiveauZoom, zoom + 1);
     dialogues.answer(MsgAnswer::Cancel);
     g->mK54_Click();
     EXPECT_EQ(etat.iModele, 6);

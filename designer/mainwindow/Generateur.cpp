@@ -64,11 +64,19 @@ QIcon iconeBouton(const char* cle)
 
 }
 
+// The toolbar's pictures live in this library; a static library's resources are registered by
+// hand. Outside any namespace, as the macro requires.
+static void chargeIcones()
+{
+    Q_INIT_RESOURCE(icones);
+}
+
 Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
     : QMainWindow(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages),
       documents_(*this, etat, dialogues, reglages)
 {
     setObjectName("Generateur");
+    chargeIcones();
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
     Out = new QWidget(centre_);

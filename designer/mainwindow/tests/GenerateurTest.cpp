@@ -872,3 +872,17 @@ TEST_F(Banc, StartUpSequenceFromTheSplash)
     EXPECT_EQ(neuf.iModele, 3);
     EXPECT_EQ(dialogues.questionCount(), 0u);
 }
+
+TEST_F(Banc, EveryToolbarButtonHasAPictureAndATooltip)
+{
+    Demarre();
+    for (int i = 1; i <= 22; ++i) {
+        QAction* a = g->Boutons[static_cast<size_t>(i)];
+        if (a->isSeparator())
+            continue;
+        EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->objectName().toStdString();
+        EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->toolTip().startsWith("E")) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(g->Boutons[15]->toolTip(), "E179");
+}

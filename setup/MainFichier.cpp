@@ -92,10 +92,11 @@ bool Main::ouvre()
         return false;
     }
     RF1->getLostFrameBehaviour(etat_.Send2PC, etat_.TimeNotify, etat_.TimeGoingOn);
-    messageTexte(143);
     m_enregistrer->setEnabled(true);
     MajFichiersRecents();
     AfficheConfiguration();
+    // After the refill, whose terminal checks write their own verdict.
+    messageTexte(143);
     return true;
 }
 

@@ -30,8 +30,9 @@ void Main::OuvreReseau()
     status();
     const int n = RF1->networkStatus();
     etat_.iDerniereErreur = 0;
-    if (RF1->satelliteCount() == 0) {
-        messageTexte(152);
+    const bool aucune = RF1->satelliteCount() == 0;
+    if (aucune) {
+        // Shown after the state below, which would otherwise replace it with "Ready".
     } else if (n == 0) {
         RF1->openLine();
         AttenteCinqTics();
@@ -44,6 +45,7 @@ void Main::OuvreReseau()
         AttenteCinqTics();
     }
     status();
+    if (aucune) messageTexte(152);
 }
 
 void Main::FermeReseau()

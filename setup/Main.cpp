@@ -133,7 +133,7 @@ void Main::construitPage1(QWidget* page)
 {
     F_korvanet = place(new QGroupBox(page), 120, 120, 3480, 3000);
     Label5 = place(new QLabel(F_korvanet), 240, 360, 900, 300);
-    l_index = place(new QLabel(F_korvanet), 1200, 360, 800, 300);
+    l_index = place(new QLabel("1/1", F_korvanet), 1200, 360, 800, 300);
     b_Prev_antenne = place(new QToolButton(F_korvanet), 2160, 300, 480, 420);
     b_Prev_antenne->setArrowType(Qt::LeftArrow);
     b_Next_antenne = place(new QToolButton(F_korvanet), 2760, 300, 480, 420);
@@ -268,6 +268,8 @@ void Main::Form_Load()
     MFG1->verticalHeader()->hide();
     MFG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MFG1->horizontalHeader()->setStretchLastSection(true);
+    MFG1->verticalHeader()->setMinimumSectionSize(ravlin::platform::twipsToPixels(270));
+    MFG1->verticalHeader()->setDefaultSectionSize(ravlin::platform::twipsToPixels(285));
     const char* const libelles[] = {"ID Sat", "Interface", "Enabled", "RF Version", "Rx Free", "Tx Free"};
     for (int i = 0; i < 6; ++i) {
         auto* cellule = new QTableWidgetItem(libelles[i]);
@@ -284,7 +286,10 @@ void Main::Form_Load()
     MFG2->verticalHeader()->hide();
     MFG2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MFG2->setHorizontalHeaderLabels({"ID Sat", texte(131), texte(132)});
+    MFG2->setColumnWidth(0, ravlin::platform::twipsToPixels(1200));
+    MFG2->setColumnWidth(1, ravlin::platform::twipsToPixels(1200));
     MFG2->setColumnWidth(2, ravlin::platform::twipsToPixels(3278));
+    MFG2->verticalHeader()->setDefaultSectionSize(ravlin::platform::twipsToPixels(285));
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 3; ++c) MFG2->setItem(r, c, new QTableWidgetItem);
 

@@ -183,6 +183,7 @@ private:
     void construitPage2(QWidget* page);
     void relie();
     void afficheListesRecentes();
+    void choisitLangue(const char* code);
     void message(const std::string& cp1252);
     void messageTexte(int id) { message(etat_.texte(id)); }
     QString texte(int id) const;

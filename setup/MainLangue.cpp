@@ -46,22 +46,15 @@ void Main::ChargeLangue()
     ValideSaisies();
 }
 
-void Main::m_French_Click()
+void Main::choisitLangue(const char* code)
 {
-    m_French->setChecked(true);
-    m_English->setChecked(false);
-    etat_.parametres.sCodeLangue = "FR";
+    m_French->setChecked(std::string(code) == "FR");
+    m_English->setChecked(std::string(code) == "US");
+    etat_.parametres.sCodeLangue = code;
     ChargeLangue();
     bool ok = false;
     EcritSetupIni(ok);
 }
 
-void Main::m_English_Click()
-{
-    m_French->setChecked(false);
-    m_English->setChecked(true);
-    etat_.parametres.sCodeLangue = "US";
-    ChargeLangue();
-    bool ok = false;
-    EcritSetupIni(ok);
-}
+void Main::m_French_Click() { choisitLangue("FR"); }
+void Main::m_English_Click() { choisitLangue("US"); }

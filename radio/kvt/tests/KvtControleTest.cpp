@@ -5,6 +5,7 @@
 
 #include "kvt/ControleKvtMemoire.h"
 #include "kvt/DossierTemporaire.h"
+#include "MemesValeurs.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/kvt/ControleKvtQdx.h"
 
@@ -44,13 +45,7 @@ TEST_F(KvtControle, GoldenFilesReadIntoAFreshControlAndWriteBackByteForByte)
         ControleKvtMemoire attendu;
         ASSERT_TRUE(LitConfiguration(kGolden + "/" + nom, attendu));
         ControleKvtQdx vue(rf);
-        EXPECT_EQ(vue.commPort(), attendu.commPort());
-        EXPECT_EQ(vue.baudRate(), attendu.baudRate());
-        EXPECT_EQ(vue.enabled(), attendu.enabled());
-        EXPECT_EQ(vue.synchro(), attendu.synchro());
-        EXPECT_EQ(vue.timeOut(), attendu.timeOut());
-        EXPECT_EQ(vue.timer(), attendu.timer());
-        EXPECT_EQ(vue.mode(), attendu.mode());
+        AttendsMemeControle(vue, attendu);
         std::int16_t send2pc = 0, notify = 0, goingOn = 0;
         rf.GetLostFrameBehaviour(send2pc, notify, goingOn);
         EXPECT_EQ(send2pc == -1, attendu.send2PC);
@@ -59,13 +54,6 @@ TEST_F(KvtControle, GoldenFilesReadIntoAFreshControlAndWriteBackByteForByte)
         ASSERT_EQ(vue.deviceCount(), attendu.deviceCount());
         EXPECT_EQ(rf.Devices()->Item(1)->DevID(), attendu.devices.front());
         EXPECT_EQ(rf.Devices()->Item(vue.deviceCount())->DevID(), attendu.devices.back());
-        ASSERT_EQ(vue.satelliteCount(), attendu.satelliteCount());
-        for (int k = 1; k <= vue.satelliteCount(); ++k) {
-            EXPECT_EQ(vue.satellite(k).satId, attendu.satellite(k).satId) << k;
-            EXPECT_EQ(vue.satellite(k).interfaceKind, attendu.satellite(k).interfaceKind) << k;
-            EXPECT_EQ(vue.satellite(k).enabled, attendu.satellite(k).enabled) << k;
-        }
-
         const std::string copie = dossier_ / nom;
         EtatProgrammeKvt etat{send2pc == -1, notify, goingOn, plage.premier, plage.dernier};
         ASSERT_TRUE(EcritConfiguration(copie, rf, etat));

@@ -64,6 +64,23 @@ TEST_F(Fichiers, OpenFillsTheWindowAndSaveKeepsWhatWasOpened)
     EXPECT_EQ(LitOctets(chemin("net.bak")), LitOctets(kGolden + "/sixteen_stations.kvt"));
 }
 
+TEST_F(Fichiers, AFileWithoutStationsLeavesStationZeroInTheList)
+{
+    Main& m = demarre();
+    std::string texte = LitOctets(kGolden + "/one_station.kvt");
+    texte.replace(texte.find("SatId=12"), 8, "SatId=9999");
+    texte.replace(texte.find("LastDevice=20"), 13, "LastDevice=0");
+    EcritOctets(chemin("empty.kvt"), texte);
+    ouvre(chemin("empty.kvt"));
+    EXPECT_EQ(panneau(2), "File opened");
+    ASSERT_EQ(rf1->satelliteCount(), 1);
+    EXPECT_EQ(rf1->satId(1), 0);
+    EXPECT_EQ(m.Text3->text(), "0");
+    EXPECT_EQ(m.Text1->text(), "");  // "0" set, then emptied by its check
+    EXPECT_EQ(m.L_nbTPChiffre->text(), "0");
+    EXPECT_EQ(etat->iEtatTerminaux, 2);
+}
+
 TEST_F(Fichiers, CancelledDialogsChangeNothing)
 {
     Main& m = demarre();

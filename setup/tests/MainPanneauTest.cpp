@@ -393,6 +393,20 @@ TEST_F(Panneau, NetworkTestAsksInTurnAndEndTestStopsIt)
     EXPECT_EQ(mfg2(3, 1), "  Attempt");
 }
 
+TEST_F(Panneau, SixteenStationsFillSixteenRowsAndAStationOffShowsUnchecked)
+{
+    std::vector<std::int16_t> seize;
+    for (std::int16_t i = 0; i < 16; ++i) seize.push_back(static_cast<std::int16_t>(200 + i));
+    Main& m = avecStations(seize);
+    m.Onglet1->setCurrentIndex(2);
+    for (int r = 1; r <= 16; ++r) EXPECT_EQ(mfg2(r, 0).toInt(), 199 + r) << r;
+    rf1->setSatEnabled(16, 0);
+    etat->iIndexSatellite = 16;
+    m.AfficheSatellite(215);
+    EXPECT_FALSE(m.Check1->isChecked());
+    EXPECT_EQ(m.l_index->text(), "16/16");
+}
+
 TEST_F(Panneau, ShrunkListKeepsTheRowsBelowOnPageTwo)
 {
     Main& m = avecStations({1, 2, 3, 4, 5});

@@ -86,6 +86,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    void creeControles();
     std::vector<QCheckBox*> casesCodesBarres() const;
     void optionsTouches(bool actives);
 

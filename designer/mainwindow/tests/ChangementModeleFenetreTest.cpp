@@ -147,3 +147,20 @@ TEST_F(BancModele, ScannerPictureKeepsTheModel)
     EXPECT_EQ(etat.iModifie, 0);
     EXPECT_FALSE(g->mGorvath->isVisible());
 }
+
+TEST_F(BancModele, UnknownModelCodeInAFileOpensAsK43)
+{
+    DossierTemporaire docs;
+    g->mK76_Click();
+    etat.Ecran(5).iTypelecteur = 12;
+    etat.Ecran(5).MonActivationSaisie()->SetY(30);  // a zone below any display
+    etat.Ecran(5).MonActivationSaisie()->iMaximum = 5;
+    dialogues.answerFile(QString::fromStdString(docs / "douze.ecr"));
+    ASSERT_TRUE(g->EnregistrerDocument(true, false));
+    ASSERT_TRUE(g->OuvrirDocument(docs / "douze.ecr"));
+    EXPECT_EQ(etat.iModele, 3);
+    EXPECT_EQ(etat.Ecran(5).iTypelecteur, 3);
+    g->AllerEcran(5);
+    for (int k = 1; k <= 20; ++k)
+        EXPECT_EQ(Ligne(k), "") << k;
+}

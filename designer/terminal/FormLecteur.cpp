@@ -52,6 +52,10 @@ FormLecteur::FormLecteur(EtatGenerateur& etat, LiensFenetrePrincipale liens, QWi
         ligne->hide();
         RTF[static_cast<size_t>(k)] = ligne;
     }
+    // The 20-line layouts overlap consecutive lines by two pixels: each line lies above the
+    // next one, so that the bottom of its characters (an underscore fill) stays visible.
+    for (int k = EcranTerminal::kLignes; k >= 1; --k)
+        RTF[static_cast<size_t>(k)]->raise();
     InitInfoBullesTouches();
     resize(264, 439);
 }
@@ -68,7 +72,7 @@ std::string FormLecteur::nomTouche(int index) const
     if (index <= 9)
         return std::to_string(index);
     if (index <= 18)
-        return "F" + std::to_string(index - 9);
+        return std::string(1, 'F').append(std::to_string(index - 9));
     if (index <= 24)
         return etat_.Texte(269 + index - 19);
     if (index == kToucheShift)

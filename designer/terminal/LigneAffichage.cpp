@@ -65,7 +65,7 @@ void LigneAffichage::FixeLongueurMax(int n)
 
 void LigneAffichage::FixeMarque(bool marquee)
 {
-    tag_ = marquee ? "1" : "0";
+    tag_.assign(1, marquee ? '1' : '0');
     fond_ = marquee ? kFondMarque : kFond;
 }
 

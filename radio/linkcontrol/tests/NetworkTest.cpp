@@ -263,3 +263,30 @@ TEST_F(ThrottledNetwork, ANoticeWithinTimerIsHeldBackUntilTheOneSecondTimer) {
 
 }  // namespace
 }  // namespace ravlin::linkcontrol::test
+
+namespace ravlin::linkcontrol::test {
+namespace {
+
+// The settings and collections saved by one control bring up the network in the next.
+TEST_F(Network, ASavedConfigurationRunsTheNetworkAfterReload) {
+  control_->Satellites()->Add(2);
+  control_->Satellites()->Add(1);
+  control_->Devices()->Add(12);
+  ASSERT_EQ(control_->setMode(1), HResult::Ok);
+  ASSERT_TRUE(control_->Save());
+  QDXCCTLOptions options;
+  options.libraryPath = RAVLIN_QDXCLI32_PATH;
+  control_ = std::make_unique<QDXCCTL>(loop_, options);
+  control_->Advise(&events_);
+  ASSERT_TRUE(control_->Load());
+  ASSERT_EQ(control_->Satellites()->Count(), 2);
+  EXPECT_EQ(control_->Satellites()->Item(1)->SatID(), 1);  // file order: last station first
+  ASSERT_TRUE(control_->OpenNetwork());
+  sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(12, kData, 1, Bytes{1, 2, 0, 3}));
+  ASSERT_TRUE(waitEvents([&] { return events_.count("Data") == 1; }));
+  EXPECT_EQ(control_->Devices()->Device(12)->DeviceData(), Variant::bytes({1, 2, 0, 3}));
+  EXPECT_TRUE(control_->CloseLine());
+}
+
+}  // namespace
+}  // namespace ravlin::linkcontrol::test

@@ -16,7 +16,7 @@ using linkcontrol::test::EventRecorder;
 using linkcontrol::test::TempFolders;
 using platform::HResult;
 
-class Pages : public ::testing::Test {
+class Pages : public linkcontrol::test::ControlFixture {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
@@ -24,16 +24,7 @@ class Pages : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
   }
-  void SetUp() override {
-    QDXCCTLOptions options;
-    options.libraryPath = RAVLIN_QDXCLI32_PATH;
-    control_ = std::make_unique<QDXCCTL>(loop_, options);
-    control_->Advise(&events_);
-  }
-  TempFolders folders_;
-  platform::StandaloneEventLoop loop_;
-  EventRecorder events_;
-  std::unique_ptr<QDXCCTL> control_;
+  void SetUp() override { makeControl(RAVLIN_QDXCLI32_PATH); }
 };
 
 TEST_F(Pages, GeneralPageShowsTheSettingsAndAppliesThemInOrder) {

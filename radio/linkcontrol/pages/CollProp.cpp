@@ -119,34 +119,43 @@ void CollProp::showItems() {
   filling_ = false;
 }
 
+namespace {
+// Adds `id` and shows the new last item; false when the collection refused it.
+template <class Collection>
+bool addShown(Collection& c, std::int16_t id, std::int32_t& pos) {
+  if (c.Add(Variant::i2(id)) != HResult::Ok) return false;
+  pos = c.Count();
+  return true;
+}
+// Removes the item whose ID is typed in `edit` and shows the last item.
+template <class Collection>
+bool removeShown(Collection& c, const QLineEdit* edit, std::int32_t& pos) {
+  if (c.Remove(Variant::i2(static_cast<std::int16_t>(edit->text().toInt()))) != HResult::Ok) return false;
+  pos = c.Count();
+  return true;
+}
+}  // namespace
+
 void CollProp::Add206_Click() {
-  if (!control_ || control_->Satellites()->Add(Variant::i2(nextSat_)) != HResult::Ok) return;
-  satPos_ = control_->Satellites()->Count();
+  if (!control_ || !addShown(*control_->Satellites(), nextSat_, satPos_)) return;
   recompute();
   showItems();
 }
 
 void CollProp::Remove220_Click() {
-  if (!control_) return;
-  if (control_->Satellites()->Remove(Variant::i2(static_cast<std::int16_t>(edit203->text().toInt()))) != HResult::Ok)
-    return;
-  satPos_ = control_->Satellites()->Count();
+  if (!control_ || !removeShown(*control_->Satellites(), edit203, satPos_)) return;
   recompute();
   showItems();
 }
 
 void CollProp::Add212_Click() {
-  if (!control_ || control_->Devices()->Add(Variant::i2(nextDev_)) != HResult::Ok) return;
-  devPos_ = control_->Devices()->Count();
+  if (!control_ || !addShown(*control_->Devices(), nextDev_, devPos_)) return;
   recompute();
   showItems();
 }
 
 void CollProp::Remove221_Click() {
-  if (!control_) return;
-  if (control_->Devices()->Remove(Variant::i2(static_cast<std::int16_t>(edit204->text().toInt()))) != HResult::Ok)
-    return;
-  devPos_ = control_->Devices()->Count();
+  if (!control_ || !removeShown(*control_->Devices(), edit204, devPos_)) return;
   recompute();
   showItems();
 }

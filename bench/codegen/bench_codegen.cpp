@@ -29,10 +29,7 @@ BENCHMARK(BM_Transitions)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 void BM_AjouteLigne_AfterWorstCase(benchmark::State& state)
 {
     EtatGenerateur etat;
-    DocumentOuvert(etat, 100);
-    const std::string ctl = "Ravlin24RF1";
-    PaneCode pane;
-    GenerateurTransitions(etat, ctl).GenereTransitionsVB(pane);
+    const PaneCode pane = ProcedureOuverte(etat, 100);
     PaneCode copie = pane;
     int n = 0;
     for (auto _ : state) {

@@ -7,17 +7,13 @@
 #include <cstdlib>
 
 #include "DocumentBanc.h"
-#include "GenerateurTransitions.h"
 #include "VuePaneCode.h"
 
 namespace {
 void BM_VuePaneCode_ShowWorstCase(benchmark::State& state)
 {
     EtatGenerateur etat;
-    DocumentOuvert(etat, 100);
-    const std::string ctl = "Ravlin24RF1";
-    PaneCode store;
-    GenerateurTransitions(etat, ctl).GenereTransitionsVB(store);
+    const PaneCode store = ProcedureOuverte(etat, 100);
     VuePaneCode vue;
     vue.resize(800, 600);
     vue.show();

@@ -238,6 +238,18 @@ void GenerateurTransitions::GenereCorpsTransitionVB(PaneCode& p, int /*ecran*/, 
     p.AjouteLigne(i + "Exit Sub");
 }
 
+void GenerateurTransitions::brancheSaisie(PaneCode& p, int ecran, int texteAvant, const char* test,
+                                          int texteDedans) const
+{
+    const auto& t = etat_.Texte;
+    p.AjouteLigne("\t'" + t(texteAvant));
+    p.AjouteLigne(std::string("\t") + test);
+    p.AjouteLigne("\t\t'" + t(texteDedans));
+    p.AjouteLigne("");
+    GenereCorpsTransitionVB(p, ecran, 2);
+    p.AjouteLigne("\tEnd If");
+}
+
 void GenerateurTransitions::blocEcran(PaneCode& p, int ecran) const
 {
     // A screen never created has no key and no input zone.
@@ -262,21 +274,9 @@ void GenerateurTransitions::blocEcran(PaneCode& p, int ecran) const
     p.AjouteLigne("If iScreen = " + n + " Then");
     if (touches)
         GenereTouchesEcranVB(p, ecran);
-    if (simple) {
-        p.AjouteLigne("\t'" + t(69));
-        p.AjouteLigne("\tIf iMode = 2 or iMode = 3 Then");
-        p.AjouteLigne("\t\t'" + t(68));
-        p.AjouteLigne("");
-        GenereCorpsTransitionVB(p, ecran, 2);
-        p.AjouteLigne("\tEnd If");
-    }
-    if (masse) {
-        p.AjouteLigne("\t'" + t(70));
-        p.AjouteLigne("\tIf iMode = 3 Then");
-        p.AjouteLigne("\t\t'" + t(70));
-        p.AjouteLigne("");
-        GenereCorpsTransitionVB(p, ecran, 2);
-        p.AjouteLigne("\tEnd If");
-    }
+    if (simple)
+        brancheSaisie(p, ecran, 69, "If iMode = 2 or iMode = 3 Then", 68);
+    if (masse)
+        brancheSaisie(p, ecran, 70, "If iMode = 3 Then", 70);
     p.AjouteLigne("End If");
 }

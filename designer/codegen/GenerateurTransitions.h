@@ -35,6 +35,8 @@ public:
 private:
     void prologue(PaneCode& rtf2) const;
     void blocEcran(PaneCode& rtf2, int ecran) const;
+    // The branch of an input zone: its comment, its test of iMode, the answer template.
+    void brancheSaisie(PaneCode& rtf2, int ecran, int texteAvant, const char* test, int texteDedans) const;
     void valeur(int n) const;
     void passe() const;
 

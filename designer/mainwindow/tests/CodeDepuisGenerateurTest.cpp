@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <fstream>
-#include <sstream>
 
 #include "../../app/tests/BancDesigner.h"
 #include "FormCode.h"
@@ -30,12 +28,7 @@ struct CodeDepuisGenerateur : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        EcritLangues(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
+        ChargeLangues(etat, programme.chemin());
         g = std::make_unique<Generateur>(etat, dialogues, reglages);
         g->Form_Load();
         g->show();

@@ -149,11 +149,14 @@ TEST_F(FenetreCode, TransitionsAreBuiltOncePerOpening)
     EXPECT_EQ(Pane(), procedure);
     EXPECT_EQ(f->rtf2.Texte(), procedure);
     EXPECT_EQ(f->rtf1->PremiereLigneVisible(), 0);
+    QTest::keyClick(f->rtf1, Qt::Key_End);
+    EXPECT_GT(f->rtf1->PremiereLigneVisible(), 50);  // the last screenful
     Onglet(5);
     EXPECT_EQ(Pane(), Snippet(5));
     Onglet(4);
     EXPECT_EQ(Constructions(), 1);
     EXPECT_EQ(Pane(), procedure);
+    EXPECT_EQ(f->rtf1->PremiereLigneVisible(), 0);
     EXPECT_EQ(f->rtf1->Modele().Couleur(1), kCouleurCommentaire);
     // Choosing Visual Basic while on tab 4 builds anew.
     f->ComboLangage_Click();

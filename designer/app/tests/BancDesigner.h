@@ -35,8 +35,9 @@ inline void EcritLangues(const std::filesystem::path& dossier)
     }
 }
 
-// A program folder with the test language files, read as the English interface.
-inline void PrepareProgramme(EtatGenerateur& etat, const std::filesystem::path& dossier)
+// Writes both language files into the program folder and loads the English one, as the splash
+// does.
+inline void ChargeLangues(EtatGenerateur& etat, const std::filesystem::path& dossier)
 {
     EcritLangues(dossier);
     etat.DossierProgramme = dossier;

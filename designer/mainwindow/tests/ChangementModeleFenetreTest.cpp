@@ -28,7 +28,7 @@ struct BancModele : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        PrepareProgramme(etat, programme.chemin());
+        ChargeLangues(etat, programme.chemin());
         EcritImagesTerminaux(programme.chemin());
         g = std::make_unique<Generateur>(etat, dialogues, reglages);
         g->Changement().convertirModele = [this](int p, int c) {

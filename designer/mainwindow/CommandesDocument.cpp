@@ -261,8 +261,8 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
         f_.graphe.EtendueBoite = {donnees[2], donnees[3], donnees[4], donnees[5]};
     else
         f_.graphe.EtendueBoites(modele);
-    f_.bBoiteDeplacee = false;
-    f_.bRectangleSelection = false;
+    f_.Chart().geste.bDeplacementBoite = false;
+    f_.Chart().geste.bDeplacementSelection = false;
 
     RecentApresOuverture(f_.AnciensFichiers, f_.sFichierCourant);
     metAJourRecents();
@@ -275,7 +275,7 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
     f_.graphe.FixeNiveau(Graphe::kNiveauDefaut);
     f_.changeModele(modele);
     f_.graphe.FixeNiveau(f_.graphe.NiveauSelonEtendue(modele));
-    f_.synchroniseBarres();
+    f_.Chart().SynchroniseBarres();
     etat_.iModifie = 0;
     f_.legende(false);
     f_.Boutons[12]->setEnabled(false);

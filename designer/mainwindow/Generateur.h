@@ -10,6 +10,10 @@
 #include "EtatGenerateur.h"
 #include "FichiersRecents.h"
 #include "Graphe.h"
+#include "Graphique.h"
+#include "SurfaceGraphe.h"
+#include "Impression.h"
+#include "ListeDocument.h"
 
 class QAction;
 class QFrame;
@@ -23,6 +27,7 @@ class CrochetMolette;
 class FormAbout;
 class FormCode;
 class FormLecteur;
+class CommandesEcran;
 class Progression;
 
 namespace ravlin::platform {
@@ -43,7 +48,7 @@ public:
     void setLigneCommande(const std::string& argument) { ligneCommande_ = argument; }
 
     // Controls.
-    QWidget* Out;
+    SurfaceGraphe* Out;
     QScrollBar* VScroll1;
     QScrollBar* HScroll1;
     QFrame* Shape3;
@@ -100,17 +105,13 @@ public:
     int32_t lCouleurCourante = 0;
     int16_t iEcranCourant = 1;
     std::string sFichierCourant;
-    int16_t iEcranSourceLien = 1;
-    int16_t iEcranCibleLien = 1;
     ListeRecents AnciensFichiers{};
     Graphe graphe;
-    bool bLienEnCours = false;
-    bool bGroupeDeplace = false;
-    bool bBoiteDeplacee = false;
-    bool bRectangleSelection = false;
     int iCompteurMinuterie = 0;
 
     FormLecteur& Lecteur();
+    Graphique& Chart() { return *graphique_; }
+    CommandesEcran& Commandes();
     FormCode* Code() const { return formCode_; }
     FormAbout* About() const { return formAbout_; }
     Progression& FenetreProgression();
@@ -203,9 +204,10 @@ private:
     void marqueModifie();
     void legende(bool modifie);
     void stylo(int bouton, int32_t couleur);
-    void toutesTouches(int premier, int dernier, int16_t valeur);
     void disposition(int largeur, int hauteur);
-    void synchroniseBarres();
+    void creeGraphique();
+    ListeDocument::Source sourceImpression();
+    void signaleImpression(const QString& erreur);
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -219,5 +221,8 @@ private:
     bool lecteurDejaAffiche_ = false;
     bool lecteurVisibleAuMinimise_ = false;
     QWidget* centre_ = nullptr;
+    std::unique_ptr<Graphique> graphique_;
+    std::unique_ptr<CommandesEcran> commandesEcran_;
+    Impression impression_{dialogues_};
     CommandesDocument documents_;
 };

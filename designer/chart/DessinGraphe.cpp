@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <algorithm>
 #include <array>
 
 #include "platform/text/CodePage.h"
@@ -40,31 +41,58 @@ PoliceBoite::Mesure DessinGraphe::Mesure(const QPaintDevice& support)
     };
 }
 
-void DessinGraphe::DessinerLien(QPainter& p, const Graphe& g, int de, int vers, const QColor& couleur)
+namespace {
+// One link as one poly-Bezier on a painter whose pen is already set.
+void traceLien(QPainter& p, const Graphe& g, int de, int vers)
 {
     std::array<PointGraphe, 7> pts{};
     const int n = LiensGraphe::PointsLien(g, de, vers, pts);
     if (n == 0)
         return;
+    // A curve lies within the hull of its points: one wholly off the surface draws nothing.
+    int64_t gauche = pts[0].X, droite = pts[0].X, haut = pts[0].Y, bas = pts[0].Y;
+    for (size_t i = 1; i < static_cast<size_t>(n); ++i) {
+        gauche = std::min<int64_t>(gauche, pts[i].X);
+        droite = std::max<int64_t>(droite, pts[i].X);
+        haut = std::min<int64_t>(haut, pts[i].Y);
+        bas = std::max<int64_t>(bas, pts[i].Y);
+    }
+    const QRect zone = p.viewport();
+    if (droite < zone.left() - 1 || gauche > zone.right() + 1 || bas < zone.top() - 1 || haut > zone.bottom() + 1)
+        return;
     QPainterPath chemin(QPointF(pts[0].X, pts[0].Y));
-    for (int i = 1; i + 2 < n; i += 3)
-        chemin.cubicTo(pts[static_cast<size_t>(i)].X, pts[static_cast<size_t>(i)].Y, pts[static_cast<size_t>(i + 1)].X,
-                       pts[static_cast<size_t>(i + 1)].Y, pts[static_cast<size_t>(i + 2)].X,
-                       pts[static_cast<size_t>(i + 2)].Y);
+    for (size_t i = 1; i + 2 < static_cast<size_t>(n); i += 3)
+        chemin.cubicTo(pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y, pts[i + 2].X, pts[i + 2].Y);
+    p.drawPath(chemin);
+}
+
+void plume(QPainter& p, const QColor& couleur)
+{
     p.setPen(QPen(couleur, 0));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(chemin);
+}
+}
+
+void DessinGraphe::DessinerLien(QPainter& p, const Graphe& g, int de, int vers, const QColor& couleur)
+{
+    std::array<PointGraphe, 7> pts{};
+    if (LiensGraphe::PointsLien(g, de, vers, pts) == 0)
+        return;
+    plume(p, couleur);
+    traceLien(p, g, de, vers);
 }
 
 void DessinGraphe::AfficherLiens(QPainter& p, const Graphe& g, const LiensGraphe::Touches& touches,
                                  const QColor& couleur)
 {
-    LiensGraphe::ParcourirLiens(touches, [&](int de, int vers) { DessinerLien(p, g, de, vers, couleur); });
+    plume(p, couleur);
+    LiensGraphe::ParcourirLiens(touches, [&](int de, int vers) { traceLien(p, g, de, vers); });
 }
 
 void DessinGraphe::DessinerTableLiens(QPainter& p, const Graphe& g, const LiensGraphe& liens, const QColor& couleur)
 {
-    liens.ParcourirTable([&](int de, int vers) { DessinerLien(p, g, de, vers, couleur); });
+    plume(p, couleur);
+    liens.ParcourirTable([&](int de, int vers) { traceLien(p, g, de, vers); });
 }
 
 void DessinGraphe::DessinerGraphique(QPainter& p, const Graphe& g, const PoliceBoite& police, const Textes& textes,

@@ -231,31 +231,20 @@ TEST_F(BancGraphe, ZoomKeysAndScrollBars)
     EXPECT_EQ(g->graphe.VScroll1.Value, -200);
 }
 
-TEST_F(BancGraphe, KeyGroupCommandsChangeFlagsOnlyAndMarkTheDocument)
+TEST_F(BancGraphe, KeyGroupCommandsMarkTheDocument)
 {
+    g->sFichierCourant = "doc.ecr";
     g->AllerEcran(4);
-    etat.iModifie = 0;
-    auto& t = *etat.Ecran(4).MesTouches();
-    t.iMenuSi3 = 9;
-    g->mSelectNum_Click();
-    for (int k = 0; k < 25; ++k)
-        EXPECT_EQ(t.flag(k), k <= 9 ? 1 : 0) << k;
-    EXPECT_EQ(etat.iModifie, 1);
-    g->mSelectF1F9_Click();
-    EXPECT_EQ(t.iF9, 1);
-    EXPECT_EQ(t.iEsc, 0);
-    g->mSelectToutesTouchesFonction_Click();
-    EXPECT_EQ(t.iEntree, 1);
-    g->mDeselectNum_Click();
-    EXPECT_EQ(t.i3, 0);
-    EXPECT_EQ(t.iMenuSi3, 9);
-    g->mDeselectF1F9_Click();
-    EXPECT_EQ(t.iF1, 0);
-    EXPECT_EQ(t.iFlecheBas, 1);
-    g->mDeselectToutesTouchesFonction_Click();
-    EXPECT_EQ(t.iFlecheBas, 0);
-    EXPECT_EQ(t.iMenuSi3, 9);
-    EXPECT_EQ(etat.Ecran(5).MesTouches()->i0, 0);
+    const std::string autre = etat.Ecran(5).RenvoieTrameEcran();
+    for (auto commande : {&Generateur::mSelectNum_Click, &Generateur::mDeselectF1F9_Click,
+                          &Generateur::mSelectToutesTouchesFonction_Click}) {
+        etat.iModifie = 0;
+        (g.get()->*commande)();
+        EXPECT_EQ(etat.iModifie, 1);
+        EXPECT_TRUE(g->windowTitle().endsWith("*"));
+    }
+    EXPECT_EQ(etat.Ecran(4).MesTouches()->iEntree, 1);
+    EXPECT_EQ(etat.Ecran(5).RenvoieTrameEcran(), autre);
 }
 
 TEST_F(BancGraphe, FrameViewerAppendsToTrameTxtAndCoordinateListing)

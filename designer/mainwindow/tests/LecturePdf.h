@@ -2,6 +2,7 @@
 // Reads back the text of the PDF files that the designer's printouts write through Qt: each
 // page's text runs, one line per run, through the fonts' ToUnicode maps. Enough for Qt's own
 // output, not a general PDF reader.
+#include <QString>
 #include <zlib.h>
 
 #include <cctype>
@@ -139,18 +140,8 @@ inline std::map<uint32_t, uint32_t> cmap(const std::string& flux)
 
 inline void utf8(std::string& s, uint32_t u)
 {
-    if (u == '\t')
-        u = ' ';
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    const char32_t c = u == '\t' ? U' ' : static_cast<char32_t>(u);
+    s += QString::fromUcs4(&c, 1).toStdString();
 }
 
 // The text of every page in order, one line per text run.

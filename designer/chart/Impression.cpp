@@ -84,8 +84,9 @@ QString Impression::ImprimerCopieEcran(QPrinter& imprimante, const QImage& copie
     QPainter p;
     if (!p.begin(&imprimante))
         return echec(imprimante);
-    // At its own size: one pixel of the screen for one device pixel of the printer.
-    p.drawImage(QPoint(0, 0), copie);
+    // At its own size: the screen's pixels at the screen's resolution.
+    const double echelle = imprimante.resolution() / (copie.dotsPerMeterX() > 0 ? copie.dotsPerMeterX() * 0.0254 : 96.0);
+    p.drawImage(QRectF(0, 0, copie.width() * echelle, copie.height() * echelle), copie);
     return p.end() ? QString() : echec(imprimante);
 }
 
@@ -94,6 +95,10 @@ QImage Impression::CopieEcran()
     QScreen* ecran = QGuiApplication::primaryScreen();
     const QRect zone = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
     QImage image(zone.size(), QImage::Format_RGB32);
+    if (ecran) {
+        image.setDotsPerMeterX(qRound(ecran->logicalDotsPerInchX() / 0.0254));
+        image.setDotsPerMeterY(qRound(ecran->logicalDotsPerInchY() / 0.0254));
+    }
     image.fill(QColor(0, 128, 128));
     QPainter p(&image);
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -372,3 +372,24 @@ TEST_F(BancGraphe, WholeScreenPrintLeavesTheClipboardAlone)
     const QImage copie = Impression::CopieEcran();
     EXPECT_FALSE(copie.isNull());
 }
+
+TEST_F(BancGraphe, PrinterFailureIsReportedAndTheChartStays)
+{
+    QApplication::processEvents();  // the window's layout settles first
+    Place(1, 200, 150);
+    const QImage avant = g->Out->Affichee().copy();
+    // A data folder that cannot exist: the PDF cannot be written.
+    std::ofstream(donnees.chemin() / "fichier") << "x";
+    ::setenv("RAVLIN_DATA_DIR", (donnees.chemin() / "fichier" / "sous").c_str(), 1);
+    for (auto commande : {&Generateur::mImprimerFormatTexte_Click, &Generateur::mImprimerEcranGraphique_Click,
+                          &Generateur::mTotalEcran_Click}) {
+        dialogues.clear();
+        dialogues.answerPrint(true).answer(MsgAnswer::Ok);
+        (g.get()->*commande)();
+        ASSERT_EQ(dialogues.questionCount(), 2u);
+        EXPECT_EQ(dialogues.lastQuestion().kind, DialogKind::MessageBox);
+        EXPECT_TRUE(dialogues.lastQuestion().text.contains("Generator.pdf"));
+    }
+    EXPECT_EQ(g->Out->Affichee(), avant);
+    EXPECT_TRUE(g->isVisible());
+}

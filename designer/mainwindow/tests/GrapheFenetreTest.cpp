@@ -12,6 +12,7 @@
 #include "../../app/tests/BancDesigner.h"
 #include "ChoixTouches.h"
 #include "CommandesEcran.h"
+#include "FormAntenne.h"
 #include "FormTrame.h"
 #include "Generateur.h"
 #include "LecturePdf.h"
@@ -392,4 +393,34 @@ TEST_F(BancGraphe, PrinterFailureIsReportedAndTheChartStays)
     }
     EXPECT_EQ(g->Out->Affichee(), avant);
     EXPECT_TRUE(g->isVisible());
+}
+
+TEST_F(BancGraphe, OpeningAFileKeepsItsSavedScale)
+{
+    g->ZoomGraphe(2.0f);
+    ASSERT_EQ(g->graphe.iNiveauZoom, 6);
+    Place(3, 123, 456);
+    const Graphe sauve = g->graphe;
+    const std::string chemin = donnees.chemin() / "echelle.ecr";
+    dialogues.answerModal([](QDialog& d) {
+        auto& f = dynamic_cast<FormAntenne&>(d);
+        f.Option2->setChecked(true);
+        f.Command1_Click();
+        return f.result();
+    });
+    dialogues.answerFile(QString::fromStdString(chemin));
+    ASSERT_TRUE(g->EnregistrerDocument(true, false));
+
+    g->ZoomGraphe(0.5f);
+    g->ZoomGraphe(0.5f);
+    ASSERT_EQ(g->graphe.iNiveauZoom, 4);
+    ASSERT_TRUE(g->OuvrirDocument(chemin));
+    EXPECT_EQ(g->graphe.EtendueBoite, sauve.EtendueBoite);
+    EXPECT_EQ(g->graphe.Position(3), (PointGraphe{123, 456}));
+    EXPECT_EQ(g->graphe.iNiveauZoom, 6);
+    EXPECT_EQ(g->VScroll1->minimum(), -1600);
+    // Back at the default level by one halving, as the zoom keys go.
+    g->ZoomParDefaut();
+    EXPECT_EQ(g->graphe.iNiveauZoom, 5);
+    EXPECT_EQ(g->graphe.EtendueBoite, (Etendue{60, 60, 30, 24}));
 }

@@ -21,15 +21,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ChoixTouches.h"
 #include "CommandesEcran.h"
 #include "FormAbout.h"
 #include "FormCode.h"
 #include "FormLecteur.h"
-#include "Graphique.h"
-#include "Impression.h"
-#include "ListeDocument.h"
-#include "SurfaceGraphe.h"
 #include "Intro.h"
 #include "LignesTexte.h"
 #include "ModeleTerminal.h"
@@ -564,6 +559,7 @@ void Generateur::m_a_propos_Click()
     MetPremierPlan(*formAbout_);
 }
 
+// The input-settings dialog comes with the terminal window.
 void Generateur::mRapide_Click() {}
 
 // ---- Printing ----

@@ -11,9 +11,9 @@
 #include "FichiersRecents.h"
 #include "Graphe.h"
 #include "Graphique.h"
-#include "SurfaceGraphe.h"
 #include "Impression.h"
 #include "ListeDocument.h"
+#include "SurfaceGraphe.h"
 
 class QAction;
 class QFrame;

@@ -123,6 +123,40 @@ TEST_F(BancGraphe, DraggingOneBoxMovesItAndMarksTheDocument)
     EXPECT_EQ(g->graphe.Position(7), (PointGraphe{450, 350}));
     EXPECT_EQ(g->graphe.Position(8), (PointGraphe{600, 300}));
     EXPECT_EQ(etat.iModifie, 1);
+
+    // Dragged near the left edge, the chart scrolls by one step per move.
+    QTest::mousePress(g->Out, Qt::LeftButton, {}, QPoint(450, 350));
+    QTest::mouseMove(g->Out, QPoint(49, 350));
+    EXPECT_EQ(g->HScroll1->value(), 6);
+    EXPECT_EQ(g->graphe.Position(8), (PointGraphe{660, 300}));
+    EXPECT_EQ(g->graphe.Position(7), (PointGraphe{109, 350}));
+    QTest::mouseMove(g->Out, QPoint(50, 350));
+    EXPECT_EQ(g->HScroll1->value(), 6);
+    QTest::mouseRelease(g->Out, Qt::LeftButton, {}, QPoint(50, 350));
+    EXPECT_EQ(g->graphe.Position(7), (PointGraphe{50, 350}));
+}
+
+TEST_F(BancGraphe, PreviousAndNextStopAtTheEndsAndRecentre)
+{
+    g->iEcranCourant = 99;
+    g->Toolbar1_ButtonClick("Droite");
+    EXPECT_EQ(g->iEcranCourant, 100);
+    g->Toolbar1_ButtonClick("Droite");
+    EXPECT_EQ(g->iEcranCourant, 100);
+    EXPECT_NEAR(g->graphe.Position(100).X, g->Out->width() / 2.0, 0.5);
+    EXPECT_NEAR(g->graphe.Position(100).Y, g->Out->height() / 2.0, 0.5);
+    EXPECT_EQ(etat.iModifie, 1);  // the positions moved
+
+    etat.iModifie = 0;
+    g->AllerEcran(100);  // already centred: nothing moves
+    EXPECT_EQ(etat.iModifie, 0);
+    g->iEcranCourant = 1;
+    g->Toolbar1_ButtonClick("Gauche");
+    EXPECT_EQ(g->iEcranCourant, 1);
+    EXPECT_NEAR(g->graphe.Position(1).X, g->Out->width() / 2.0, 0.5);
+    g->AllerEcran(0);
+    g->AllerEcran(101);
+    EXPECT_EQ(g->iEcranCourant, 1);
 }
 
 TEST_F(BancGraphe, RubberBandSelectsAndTheGroupMovesAndComesBack)

@@ -43,13 +43,7 @@ struct Banc : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        EcritLangues(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
-        etat.sLangue = "English";
+        PrepareProgrammeAnglais(etat, programme.chemin());
     }
 
     void Demarre(const std::string& ligneCommande = "")

@@ -40,12 +40,7 @@ struct BancGraphe : ::testing::Test {
     {
         ::setenv("RAVLIN_DATA_DIR", donnees.chemin().c_str(), 1);
         testApp();
-        EcritLangues(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
+        PrepareProgrammeAnglais(etat, programme.chemin());
         g = std::make_unique<Generateur>(etat, dialogues, reglages);
         g->Form_Load();
         // Every box out of the way but those a test places.

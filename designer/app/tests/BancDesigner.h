@@ -34,8 +34,9 @@ inline void EcritLangues(const std::filesystem::path& dossier)
     }
 }
 
-// The program folder of a test: both language files written there and the English texts taken.
-inline void PrepareProgrammeAnglais(EtatGenerateur& etat, const std::filesystem::path& dossier)
+// Writes both language files into the program folder and loads the English one, as the splash
+// does.
+inline void ChargeLangues(EtatGenerateur& etat, const std::filesystem::path& dossier)
 {
     EcritLangues(dossier);
     etat.DossierProgramme = dossier;

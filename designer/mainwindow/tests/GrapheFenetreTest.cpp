@@ -40,7 +40,7 @@ struct BancGraphe : ::testing::Test {
     {
         ::setenv("RAVLIN_DATA_DIR", donnees.chemin().c_str(), 1);
         testApp();
-        PrepareProgrammeAnglais(etat, programme.chemin());
+        ChargeLangues(etat, programme.chemin());
         g = std::make_unique<Generateur>(etat, dialogues, reglages);
         g->Form_Load();
         // Every box out of the way but those a test places.

@@ -106,7 +106,7 @@ void CommandesDocument::Nouveau()
     f_.iEcranCourant = 1;
     f_.Lecteur().TransfertDonneesVersTerminal(1);
     f_.graphe.EtendueBoites(etat_.iModelePrecedent);
-    f_.graphe.ZoomGraphe(1.2f);
+    f_.ZoomGraphe(1.2f);
     f_.Rafraichissement();
     f_.afficheEtatEcran1();
     etat_.iModifie = 0;

@@ -179,6 +179,8 @@ public:
     void EcranSuivant();
     void AllerEcran(int n);
     void RestaurerPositions();
+    void ZoomGraphe(float facteur);
+    void ZoomParDefaut();
     std::string RenvoieToutTexte(int ecran, int ligne);
 
     QString Titre() const;
@@ -203,6 +205,7 @@ private:
     void stylo(int bouton, int32_t couleur);
     void toutesTouches(int premier, int dernier, int16_t valeur);
     void disposition(int largeur, int hauteur);
+    void synchroniseBarres();
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -215,8 +218,6 @@ private:
     CrochetMolette* crochet_ = nullptr;
     bool lecteurDejaAffiche_ = false;
     bool lecteurVisibleAuMinimise_ = false;
-    int valeurVScroll_ = 0;
-    int valeurHScroll_ = 0;
     QWidget* centre_ = nullptr;
     CommandesDocument documents_;
 };

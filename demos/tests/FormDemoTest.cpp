@@ -173,3 +173,26 @@ TEST(FormDemo, CountedArticleAppearsInTheGrid)
     EXPECT_EQ(b.cellule(7, 2), "1");
 }
 }
+
+#include <sstream>
+
+#include "ProgrammeDemo.h"
+
+namespace {
+TEST(ProgrammeDemo, PortFromTheEnvironment)
+{
+    struct Cas {
+        const char* valeur;
+        int32_t port;
+        bool signale;
+    };
+    const Cas cas[] = {{nullptr, 1001, false}, {"", 1001, false},    {"4001", 4001, false},
+                       {"65535", 65535, false}, {"0", 1001, true},   {"65536", 1001, true},
+                       {"12ab", 1001, true},    {"-5", 1001, true},  {" 80", 1001, true}};
+    for (const Cas& c : cas) {
+        std::ostringstream erreurs;
+        EXPECT_EQ(PortDemo24(c.valeur, erreurs), c.port) << (c.valeur ? c.valeur : "(unset)");
+        EXPECT_EQ(!erreurs.str().empty(), c.signale) << (c.valeur ? c.valeur : "(unset)");
+    }
+}
+}

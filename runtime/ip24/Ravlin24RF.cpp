@@ -59,12 +59,13 @@ std::string Ravlin24RF::GetIP(std::int16_t iTermAddress) const
 
 iConstOpenRF Ravlin24RF::OpenRF(const std::string& sCheminFichierECR, std::int32_t& lLocalPort)
 {
-    resetForOpen();
-    udpPort_ = lLocalPort;
+    // A refused second opening leaves the running session as it is.
     if (running_) {
         trace_.step("[ERROR] Ravlin already opened - ");
         return orfIsRunning;
     }
+    resetForOpen();
+    udpPort_ = lLocalPort;
     const iConstOpenRF screens = openScreens(sCheminFichierECR, kTexts, 4, 6);
     if (screens != orfOpenOk)
         return screens;

@@ -89,16 +89,17 @@ TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
     control_->CloseRF();
     EXPECT_EQ(open((dir_ / "v7.ecr").string()), orfOpenOk);
 
-    // A second OpenRF leaves everything running but the status.
+    // A refused second OpenRF changes nothing of the running session.
     arrive("127.0.0.9", "010001000000");
     std::int32_t other = 1234;
     trace_.clear();
     EXPECT_EQ(control_->OpenRF(app, other), orfIsRunning);
+    ASSERT_EQ(trace_.size(), 1u);
     EXPECT_EQ(trace_.back().rfind("[ERROR] Ravlin already opened - ", 0), 0u);
-    EXPECT_EQ(control_->Status(), rfClosed);
-    EXPECT_EQ(control_->Terminals().size(), 0u);
-    EXPECT_EQ(control_->UdpPort(), 1234);
-    EXPECT_EQ(control_->SendScreen(1, 0), sdscrRavlinClosed);
+    EXPECT_EQ(control_->Status(), rfOpened);
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    EXPECT_EQ(control_->UdpPort(), port_);
+    EXPECT_EQ(control_->SendScreen(1, 0), sdscrOK);
     control_->CloseRF();
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
     EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);

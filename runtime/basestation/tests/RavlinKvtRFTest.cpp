@@ -243,8 +243,10 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     outside.send(0, "");
     sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 1, testkit::Bytes{'0', '6', '0', '1', 'E', '5'}));
     good.send(0, "");
-    ASSERT_TRUE(wait([&] { return transitions == 1 && !good.received().empty(); }));
-    EXPECT_TRUE(traced("[DROP] DevID: 10 - SatID: 1 : malformed message, synchro out of range - "));
+    ASSERT_TRUE(wait([&] {
+        return transitions == 1 && !good.received().empty() && sim_->queuedFrames(1) == 0 &&
+               traced("[DROP] DevID: 10 - SatID: 1 : malformed message, synchro out of range - ");
+    }));
     EXPECT_EQ(control_->Terminals().size(), 1u);
     std::int16_t seven = 7;
     EXPECT_EQ(control_->GetID(seven).iDevID, 11);

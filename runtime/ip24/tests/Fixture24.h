@@ -43,10 +43,11 @@ protected:
         testkit::ecr::writeBytes(p, bytes);
         return p;
     }
-    // The test application in model `model`, also loaded as the reference screens.
+    // The test application written by the designer's writer, also read back as the reference.
     std::string application(int model = 4, int count = 5)
     {
-        const std::string p = file("app.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(model, count), 10));
+        const std::string p = (dir_ / "app.ecr").string();
+        EXPECT_TRUE(testkit::ecr::writeRuntimeApplication(p, model, count));
         reference_.assign(static_cast<std::size_t>(count), nullptr);
         std::vector<std::int32_t> chart(6000);
         ecran::cStockage().LireFichier(p, reference_, chart);

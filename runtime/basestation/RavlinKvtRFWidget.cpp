@@ -12,6 +12,8 @@ RavlinKvtRFWidget::RavlinKvtRFWidget(QWidget* parent, linkcontrol::QDXCCTLOption
 
 RavlinKvtRFWidget::~RavlinKvtRFWidget()
 {
+    // The link control serves the event loop while it releases the line.
+    dropAncestorEvents();
     control_.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/common/qt/ControlWidget.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "platform/text/CodePage.h"
@@ -22,6 +23,12 @@ void ControlWidget::connectEvents(ControlCore& control)
 QString ControlWidget::fromCp1252(const std::string& s)
 {
     return QString::fromStdString(text::cp1252ToUtf8(s));
+}
+
+void ControlWidget::dropAncestorEvents()
+{
+    for (QObject* o = this; o; o = o->parent())
+        QCoreApplication::removePostedEvents(o);
 }
 
 void ControlWidget::resizeEvent(QResizeEvent* event)

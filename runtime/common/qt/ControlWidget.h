@@ -21,6 +21,9 @@ protected:
     // Forwards the control's Transition and Trace events to the signals.
     void connectEvents(ControlCore& control);
     static QString fromCp1252(const std::string& s);
+    // Before a control that serves the event loop while it closes is destroyed with its window:
+    // events posted to the window being torn down must not be delivered.
+    void dropAncestorEvents();
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

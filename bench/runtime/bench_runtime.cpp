@@ -139,7 +139,7 @@ void Ip24Load(benchmark::State& state)
         std::vector<double> ackLatency, answerLatency;
         std::size_t datagrams = 0;
         const auto start = std::chrono::steady_clock::now();
-        auto last = start;
+        auto first = start, last = start;
         for (auto& t : terms)
             t->input(2, "D");
         int running = terminals;
@@ -152,7 +152,8 @@ void Ip24Load(benchmark::State& state)
                 auto& t = *terms[i];
                 t.poll();
                 for (const auto& r : t.take()) {
-                    ++datagrams;
+                    if (datagrams++ == 0)
+                        first = r.at;
                     last = r.at;
                     const bool ack = r.msg.sContent == "<ACK>";
                     (ack ? ackLatency : answerLatency).push_back(ms(r.at - t.lastSent()));
@@ -167,10 +168,11 @@ void Ip24Load(benchmark::State& state)
                 }
             }
         }
-        const double seconds = std::chrono::duration<double>(last - start).count();
+        // From the first datagram out to the last: the send queue is busy throughout.
+        const double seconds = std::chrono::duration<double>(last - first).count();
         stop = true;
         control.join();
-        const double rate = static_cast<double>(datagrams) / seconds;
+        const double rate = static_cast<double>(datagrams - 1) / seconds;
         state.counters["datagrams"] = static_cast<double>(datagrams);
         state.counters["datagrams_per_s"] = rate;
         state.counters["share_of_cap"] = rate / 1000.0;

@@ -33,7 +33,7 @@ const ScreenFileTexts kTexts{
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
 // Ticks a late send timer may make up at once.
-constexpr double kMaxSendCredit = 2.0;
+constexpr double kMaxSendCredit = 5.0;
 
 }  // namespace
 

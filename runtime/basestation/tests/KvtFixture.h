@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "basestation/BaseStationSim.h"
-#include "ecran/cStockage.h"
 #include "kvt/ControleKvtMemoire.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/kvt/Globale.h"
 #include "runtime/basestation/RavlinKvtRF.h"
 #include "runtime/common/AnswerToolbox.h"
+#include "runtimehost/ScriptedHost.h"
 #include "testkit/ecr/RuntimeScreens.h"
 
 namespace ravlin::runtime::test {
@@ -141,9 +141,7 @@ protected:
     {
         const std::string p = (dir_ / "app.ecr").string();
         EXPECT_TRUE(testkit::ecr::writeRuntimeApplication(p, model, count));
-        reference_.assign(static_cast<std::size_t>(count), nullptr);
-        std::vector<std::int32_t> chart(6000);
-        ecran::cStockage().LireFichier(p, reference_, chart);
+        EXPECT_TRUE(reference_.load(p, count));
         return p;
     }
     std::string network(std::vector<std::int16_t> stations = {1, 2}, std::int16_t first = 10, std::int16_t last = 20)
@@ -164,19 +162,9 @@ protected:
     }
     std::string frame(int n, std::vector<std::string> lines = {}, std::string defaultInput = {})
     {
-        AnswerLines a;
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            a.SetLine(static_cast<std::int16_t>(k + 1), lines[k]);
-        a.DefaultInput = defaultInput;
-        return BuildScreenAnswer(*reference_.at(static_cast<std::size_t>(n - 1)), a, 8).value();
+        return reference_.frame(n, 8, lines, defaultInput);
     }
-    bool traced(const std::string& start) const
-    {
-        for (const auto& l : trace_)
-            if (l.rfind(start, 0) == 0)
-                return true;
-        return false;
-    }
+    bool traced(const std::string& start) const { return testkit::traced(trace_, start); }
     // After OpenRF: every station switched on and polled since.
     bool waitPolling()
     {
@@ -200,7 +188,7 @@ protected:
     std::unique_ptr<testkit::BaseStationSim> sim_;
     std::unique_ptr<RavlinKvtRF> control_;
     std::vector<std::string> trace_;
-    std::vector<std::shared_ptr<ecran::cEcran>> reference_;
+    testkit::ReferenceScreens reference_;
 };
 
 }  // namespace ravlin::runtime::test

@@ -1,6 +1,5 @@
 #include "KvtFixture.h"
 
-#include <set>
 
 using namespace ravlin;
 using namespace ravlin::runtime;
@@ -12,30 +11,7 @@ class KvtRF : public test::KvtFixture {
 protected:
     void startHost()
     {
-        control_->setTransitionListener([this](const std::string& data, std::int16_t a, std::int16_t mode,
-                                               std::int16_t, std::int16_t synchro) {
-            events_.push_back(a * 10 + mode);
-            std::string f;
-            if (mode == 0) {
-                control_->SetNextScreen(2);
-                control_->SetLine(1, "HI " + std::to_string(a));
-                f = frame(2, {"HI " + std::to_string(a)});
-            } else if (mode == 1) {
-                control_->SetNextScreen(3);
-                control_->SetLine(2, "KEY " + data);
-                f = frame(3, {"", "KEY " + data});
-            } else {
-                AnswerLines l;
-                if (mode == 2) {
-                    control_->SetLine(1, "GOT");
-                    control_->SetLine(2, data);
-                    l.SetLine(1, "GOT");
-                    l.SetLine(2, data);
-                }
-                f = BuildFreeTextScreen(l, 4, 0).value();
-            }
-            expected_[{a, synchro}].insert(f);
-        });
+        host_ = std::make_unique<testkit::ScriptedHost>(*control_, reference_, testkit::ScriptedHost::Layout{8, 4, 0});
     }
     // Each terminal sends, then repeats while its answer is late, as terminals do.
     bool exchange(std::vector<test::KvtTerminal*> terms, const std::function<void(test::KvtTerminal&)>& send)
@@ -69,12 +45,7 @@ protected:
                     EXPECT_EQ(m.iFlag, 1);
                     continue;
                 }
-                const auto it = expected_.find({m.iTermAddress, m.iSynchro});
-                if (it == expected_.end())
-                    ADD_FAILURE() << "unexpected answer to terminal " << m.iTermAddress << " synchro " << m.iSynchro;
-                else
-                    EXPECT_TRUE(it->second.count(m.sContent))
-                        << "terminal " << m.iTermAddress << " synchro " << m.iSynchro << ": " << m.sContent;
+                EXPECT_EQ(host_->check(m), "");
                 EXPECT_EQ(m.iFlag, 0);
             }
         }
@@ -89,19 +60,19 @@ protected:
         ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(0, ""); }));
         for (auto* t : all) {
             t->setScreen(1);
-            expected_[{t->address(), t->synchro() % 999 + 1}].insert(frame(2));
+            host_->expect(t->address(), t->synchro() % 999 + 1, frame(2));
         }
         ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(1, "ENT"); }));
         ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(1, "UP"); }));
         ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(2, "4711"); }));
         for (auto* t : all)
-            EXPECT_EQ(std::count(events_.begin(), events_.end(), t->address() * 10 + 1), 1);
+            EXPECT_EQ(std::count(host_->events.begin(), host_->events.end(), std::make_pair(int{t->address()}, 1)), 1);
 
         // A repeat after the answer gets the same answer; the host sees nothing new.
-        const std::size_t seen = events_.size();
+        const std::size_t seen = host_->events.size();
         ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.repeat(); }));
         EXPECT_EQ(b.received().back(), b.received()[b.received().size() - 2]);
-        EXPECT_EQ(events_.size(), seen);
+        EXPECT_EQ(host_->events.size(), seen);
 
         // SendScreen keeps an answer for the next repeat.
         std::int16_t address = 1;
@@ -111,7 +82,7 @@ protected:
         control_->SetLine(4, "LATER");
         EXPECT_EQ(control_->SendScreen(1, 4), sdscrOK);
         EXPECT_TRUE(traced("[SET OUT] DevID: 11 SatID: 2 iNextScreen: 4 iSynchro: " + std::to_string(b.synchro())));
-        expected_[{1, b.synchro()}].insert(frame(4, {"GOT", "4711", "", "LATER"}));
+        host_->expect(1, b.synchro(), frame(4, {"GOT", "4711", "", "LATER"}));
         const std::size_t had = b.received().size();
         ASSERT_TRUE(wait([&] {
             if (b.received().size() > had)
@@ -139,8 +110,7 @@ protected:
         EXPECT_EQ(control_->status(), rfClosed);
     }
 
-    std::map<std::pair<int, int>, std::set<std::string>> expected_;
-    std::vector<int> events_;
+    std::unique_ptr<testkit::ScriptedHost> host_;
 };
 
 TEST_F(KvtRF, OpenRFChecksTheFilesAndStartsPolling)

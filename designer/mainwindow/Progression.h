@@ -1,12 +1,12 @@
 #pragma once
 #include <QWidget>
 
-#include "EcrivainEcr.h"
+#include "ecran/EcrivainEcr.h"
 
 class QProgressBar;
 
 // The small window that shows a writer's progress.
-class Progression : public QWidget, public IProgression {
+class Progression : public QWidget, public ravlin::ecran::IProgression {
     Q_OBJECT
 public:
     explicit Progression(QWidget* parent = nullptr);

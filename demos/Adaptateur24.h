@@ -7,7 +7,12 @@ class Adaptateur24 : public AdaptateurControle<ravlin::runtime::Ravlin24RFWidget
 public:
     int32_t OpenRF(const std::string& sEcr, const std::string&, int32_t lLocalPort) override
     {
-        int32_t port = lLocalPort;
-        return controle().OpenRF(sEcr, port);
+        portOuvert_ = lLocalPort;
+        return controle().OpenRF(sEcr, portOuvert_);
     }
+    // The port OpenRF was given back: the one the system chose for port 0.
+    int32_t PortOuvert() const { return portOuvert_; }
+
+private:
+    int32_t portOuvert_ = 0;
 };

@@ -70,8 +70,8 @@ EcransDocument EcransDemo(int iModele, bool anglais)
     d[6] = {{"COMPTAGE CODE ?", "COUNT CODE ?"}, {3, 4}, 2, 13, retour};
     d[7] = {{}, {1, 2, 3, 4}, 0, 0, {{kUp, 0}, {kDown, 0}, {kEsc, 1}}};
     d[8] = {{"RECHERCHE", "QUERY", "ENT: lancer", "ENT: start"}, {}, 0, 0, {{kEnter, 0}, {kEsc, 1}}};
-    d[9] = {{"RECHERCHE", "QUERY", "TERMINEE", "DONE", "ENT: menu", "ENT: menu"}, {1, 2, 3, 4}, 0, 0,
-            {{kEnter, 0}}};
+    // No fields: the done screen would show the last progress lines the control still holds.
+    d[9] = {{"RECHERCHE", "QUERY", "TERMINEE", "DONE", "ENT: menu", "ENT: menu"}, {}, 0, 0, {{kEnter, 0}}};
     d[10] = {{"NOUVELLE QTE", "NEW QUANTITY"}, {2, 3}, 4, 6, retour};
     d[11] = {{"QTE A AJOUTER", "QTY TO ADD"}, {}, 2, 6, retour};
     d[12] = {{"LISTE (F1..F9)", "LIST (F1..F9)"}, {}, 0, 0,

@@ -1,6 +1,7 @@
 #include "FormDemo.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -37,6 +38,12 @@ FormDemo::FormDemo(const TextesDemo& textes, ControleDemo& controle, Dialogs& di
     setObjectName("FormDemo");
     setWindowTitle(textes.caption);
     setFixedSize(twipsSize(9720, textes.hauteurClient));
+    // The window's type size (8.25 pt), condensed where the system has it: the buttons' captions
+    // fit their twips widths.
+    QFont police = font();
+    police.setPointSizeF(8.25);
+    police.setStretch(QFont::SemiCondensed);
+    setFont(police);
 
     MSFlexGrid1 = new QTableWidget(0, 3, this);
     MSFlexGrid1->setObjectName("MSFlexGrid1");

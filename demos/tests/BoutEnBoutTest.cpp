@@ -18,6 +18,7 @@
 #include "Adaptateur24.h"
 #include "AdaptateurKorvanet.h"
 #include "FormDemo.h"
+#include "platform/ui/tests/TestApp.h"
 #include "JeuEnBoucle.h"
 #include "JoueurDemo.h"
 #include "basestation/BaseStationSim.h"
@@ -37,22 +38,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "demos_e2e_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 // The program's folder of a test: the demo files the build made, copied into a temporary folder,
 // which also holds the settings and data folders.
 struct Dossier {
     DossierTemporaire d{"demo"};
     Dossier()
     {
-        app();
+        testApp();
         fs::create_directories(d.chemin() / "config" / "ravlin");
         ::setenv("XDG_CONFIG_HOME", (d / "config").c_str(), 1);
         ::setenv("RAVLIN_DATA_DIR", (d / "config").c_str(), 1);
@@ -111,7 +103,7 @@ struct Banc {
     std::unique_ptr<FormDemo> f;
     Banc(const TextesDemo& t, ControleDemo& c, const Dossier& d)
     {
-        app();
+        testApp();
         f = std::make_unique<FormDemo>(t, c, dialogues);
         f->sDossierProgramme = d / "";
         f->show();

@@ -12,28 +12,20 @@
 
 #include "ControleEnregistreur.h"
 #include "FormDemo.h"
+#include "platform/ui/tests/TestApp.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Twips.h"
 
 using namespace ravlin::platform;
 
 namespace {
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "demos_window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
 struct Banc {
     ControleEnregistreur controle;
     ScriptedDialogs dialogues;
     std::unique_ptr<FormDemo> f;
     explicit Banc(const TextesDemo& t = TextesDemo::kKorvanet)
     {
-        app();
+        testApp();
         f = std::make_unique<FormDemo>(t, controle, dialogues);
         f->sDossierProgramme = "/opt/demo";
     }

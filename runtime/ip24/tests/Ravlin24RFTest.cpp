@@ -345,6 +345,20 @@ TEST_F(Control24, TheTerminalTableHasABound)
     EXPECT_TRUE(traced("[DROP] IP[127.0.0.6]: idle terminal left the table, 2 terminals at most - "));
 }
 
+TEST_F(Control24, AFloodFillsTheQueuesOnlyToTheirBound)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxQueue = 3;
+    control_->setNetworkSettings(net);
+    ASSERT_EQ(open(application()), orfOpenOk);
+    for (int i = 1; i <= 10; ++i)
+        arrive("127.0.0.5", "0100" + std::to_string(i % 10) + "0000000");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 3);
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.5]: queues full, 3 items - "));
+}
+
 TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 {
     ASSERT_EQ(open(application()), orfOpenOk);

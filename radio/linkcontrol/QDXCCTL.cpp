@@ -157,6 +157,7 @@ HResult QDXCCTL::setBaudRate(const std::string& v) {
     return HResult::False;
   }
   baudRate_ = v;
+  dirty_ = true;
   context_->log.writef("Set Baud Rate to %s\n", v.c_str());
   return HResult::Ok;
 }
@@ -167,6 +168,7 @@ HResult QDXCCTL::setCommPort(const std::string& v) {
     return HResult::False;
   }
   commPort_ = v;
+  dirty_ = true;
   context_->log.writef("Set Comm Port to %s\n", v.c_str());
   return HResult::Ok;
 }
@@ -179,6 +181,7 @@ HResult QDXCCTL::setTimeOut(std::int16_t v) {
     return HResult::False;
   }
   timeOut_ = v;
+  dirty_ = true;
   context_->log.writef("Set Time Out to : %d\n", v);
   return HResult::Ok;
 }
@@ -187,6 +190,7 @@ std::int32_t QDXCCTL::Synchro() const { return shared_->synchro.load(); }
 
 HResult QDXCCTL::setSynchro(std::int32_t v) {
   shared_->synchro.store(v);
+  dirty_ = true;
   context_->log.writef("Set Synchro mode to : %s\n", v ? "TRUE" : "FALSE");
   return HResult::Ok;
 }
@@ -199,6 +203,7 @@ HResult QDXCCTL::setTimer(std::int16_t v) {
     return HResult::False;
   }
   shared_->timerMs.store(v);
+  dirty_ = true;
   context_->log.writef("Set Timer to: %d\n", v);
   return HResult::Ok;
 }

@@ -28,6 +28,7 @@
 
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/EventSinks.h"
+#include "platform/automation/PersistStream.h"
 #include "platform/automation/Variant.h"
 #include "platform/events/Clock.h"
 #include "platform/events/EventLoop.h"
@@ -122,6 +123,13 @@ class QDXCCTL {
   bool Load(const Variant& path = Variant());
   bool Save(const Variant& path = Variant());
 
+  // The property map to and from a persistence stream: version 0x300, the extent, the station and
+  // terminal IDs, BaudRate, CommPort, TimeOut, Synchro, Timer. Loading adds to the collections
+  // and sets each property through its checks; a stream of a later version is refused (Fail).
+  HResult PersistSave(platform::PersistStream& stream) const;
+  HResult PersistLoad(platform::PersistStream& stream);
+  bool isDirty() const { return dirty_; }
+
   std::string GetDLLVersion() const;
   std::string GetControlVersion() const { return "Zentrol ATL Control Release 1.3"; }
   // Send2PC is an automation boolean (-1 true). TimeNotify kept only above 0, TimeGoingOn only
@@ -190,6 +198,7 @@ class QDXCCTL {
   bool lineOpen_ = false;
   bool closeRequested_ = false;   // a CloseNetwork of an open network awaits its notice
   bool lineClosing_ = false;      // the pipe must not be read while the library closes it
+  mutable bool dirty_ = false;
 };
 
 }  // namespace ravlin::linkcontrol

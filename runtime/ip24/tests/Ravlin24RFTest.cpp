@@ -379,23 +379,15 @@ TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 
 TEST_F(Control24, StatusPersistsAndTheVersionReads)
 {
-    struct Bag {
-        std::map<std::string, std::int32_t> values;
-        void WriteProperty(const std::string& n, std::int32_t v, std::int32_t) { values[n] = v; }
-        std::int32_t ReadProperty(const std::string& n, std::int32_t d) const
-        {
-            auto it = values.find(n);
-            return it == values.end() ? d : it->second;
-        }
-    } bag;
+    platform::PropertyBag bag;
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfClosed);
-    bag.values["Status"] = 1;
+    bag.write("status", platform::Variant::i4(1));
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfOpened);
     control_->CloseRF();
     control_->WriteProperties(bag);
-    EXPECT_EQ(bag.values["Status"], 0);
+    EXPECT_EQ(bag.read("Status"), platform::Variant::i4(0));
     EXPECT_EQ(control_->GetVersion(), "1.0.0");
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <QWidget>
 
-#include "ecran/EcrivainEcr.h"
+#include "IProgression.h"
 
 class QProgressBar;
 
-// The small window that shows a writer's progress.
-class Progression : public QWidget, public ravlin::ecran::IProgression {
+// The small window that shows the progress of a file writer or of a long task of the designer.
+class Progression : public QWidget, public IProgression {
     Q_OBJECT
 public:
     explicit Progression(QWidget* parent = nullptr);

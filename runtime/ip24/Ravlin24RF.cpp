@@ -158,6 +158,10 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
                     " bytes over the limit of " + std::to_string(active_.maxDatagram) + " - ");
         return;
     }
+    if (static_cast<std::size_t>(std::max(fifoOut_.iNbMessage(), fifoIn_.iNbMessage())) >= active_.maxQueue) {
+        trace_.step("[DROP] IP[" + sender + "]: queues full, " + std::to_string(active_.maxQueue) + " items - ");
+        return;
+    }
     const std::string fault = MessageFault(datagram.data);
     if (!fault.empty()) {
         trace_.step("[DROP] IP[" + sender + "]: malformed message, " + fault + " - ");

@@ -226,4 +226,13 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     EXPECT_EQ(control_->SendScreen(0, 1), sdscrTermNotConnected);
 }
 
+TEST_F(KvtRF, ALostFrameIsTracedAndDropped)
+{
+    control_->Korvanet1_LostFrameEvent(10, 2);
+    ASSERT_EQ(trace_.size(), 2u);
+    EXPECT_EQ(trace_[0], "[ERROR] DevID: 10LostFrame -> 2");
+    EXPECT_EQ(trace_[1], "--delete frame--");
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
+}
+
 }  // namespace

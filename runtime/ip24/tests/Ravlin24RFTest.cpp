@@ -345,6 +345,20 @@ TEST_F(Control24, TheTerminalTableHasABound)
     EXPECT_TRUE(traced("[DROP] IP[127.0.0.6]: idle terminal left the table, 2 terminals at most - "));
 }
 
+TEST_F(Control24, AFloodFillsTheQueuesOnlyToTheirBound)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxQueue = 3;
+    control_->setNetworkSettings(net);
+    ASSERT_EQ(open(application()), orfOpenOk);
+    for (int i = 1; i <= 10; ++i)
+        arrive("127.0.0.5", "0100" + std::to_string(i % 10) + "0000000");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 3);
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.5]: queues full, 3 items - "));
+}
+
 TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 {
     ASSERT_EQ(open(application()), orfOpenOk);
@@ -365,23 +379,15 @@ TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 
 TEST_F(Control24, StatusPersistsAndTheVersionReads)
 {
-    struct Bag {
-        std::map<std::string, std::int32_t> values;
-        void WriteProperty(const std::string& n, std::int32_t v, std::int32_t) { values[n] = v; }
-        std::int32_t ReadProperty(const std::string& n, std::int32_t d) const
-        {
-            auto it = values.find(n);
-            return it == values.end() ? d : it->second;
-        }
-    } bag;
+    platform::PropertyBag bag;
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfClosed);
-    bag.values["Status"] = 1;
+    bag.write("status", platform::Variant::i4(1));
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfOpened);
     control_->CloseRF();
     control_->WriteProperties(bag);
-    EXPECT_EQ(bag.values["Status"], 0);
+    EXPECT_EQ(bag.read("Status"), platform::Variant::i4(0));
     EXPECT_EQ(control_->GetVersion(), "1.0.0");
 }
 

@@ -17,13 +17,14 @@ using namespace ravlin::runtime;
 
 namespace {
 
+// Never destroyed: Qt's own static objects (QTest's input device among them) outlive it at exit.
 QApplication& app()
 {
     static int argc = 1;
     static char name[] = "runtime_ip24_widget_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 TEST(Ravlin24RFWidget, KeepsItsSizeAndRaisesTransitionOnTheWindowThread)

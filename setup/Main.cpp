@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -202,7 +203,12 @@ void Main::relie()
 
 bool Main::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::FocusOut) {
+    // A list or a menu opening takes the focus only for a moment: the input is not left.
+    const auto raison = evenement->type() == QEvent::FocusOut
+                            ? static_cast<QFocusEvent*>(evenement)->reason()
+                            : Qt::OtherFocusReason;
+    if (evenement->type() == QEvent::FocusOut && raison != Qt::PopupFocusReason &&
+        raison != Qt::MenuBarFocusReason) {
         if (objet == Text1) Text1_LostFocus();
         else if (objet == Text2) Text2_LostFocus();
         else if (objet == Text3) Text3_LostFocus();
@@ -334,7 +340,10 @@ void Main::Form_Load()
     std::string extension = ligne.size() >= 4 ? ligne.substr(ligne.size() - 4) : std::string();
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::error_code ec;
-    if (extension == ".KVT" && std::filesystem::is_regular_file(ligne, ec)) ouvreChemin(ligne);
+    if (extension == ".KVT" && std::filesystem::is_regular_file(ligne, ec)) {
+        choisitFichier(ligne);
+        OuvrirFichier();
+    }
 
     etat_.iDerniereErreur = 0;
     messageTexte(148);
@@ -375,10 +384,26 @@ void Main::MajFichiersRecents()
     if (!ok) messageTexte(153);
 }
 
-void Main::mFile1_Click() { ouvreChemin(mFile1->text().toStdString()); }
-void Main::mFile2_Click() { ouvreChemin(mFile2->text().toStdString()); }
-void Main::mFile3_Click() { ouvreChemin(mFile3->text().toStdString()); }
-void Main::mfile4_Click() { ouvreChemin(mfile4->text().toStdString()); }
+void Main::mFile1_Click()
+{
+    choisitFichier(mFile1->text().toStdString());
+    OuvrirFichier();
+}
+void Main::mFile2_Click()
+{
+    choisitFichier(mFile2->text().toStdString());
+    OuvrirFichier();
+}
+void Main::mFile3_Click()
+{
+    choisitFichier(mFile3->text().toStdString());
+    OuvrirFichier();
+}
+void Main::mfile4_Click()
+{
+    choisitFichier(mfile4->text().toStdString());
+    OuvrirFichier();
+}
 
 void Main::mFichier_Click()
 {

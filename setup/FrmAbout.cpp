@@ -72,5 +72,5 @@ void FrmAbout::cmdSysInfo_Click()
 {
     ravlin::platform::StartSysInfo(reglages_, dialogues_,
                                    QString::fromUtf8("Les informations syst\u00e8me ne sont pas disponibles actuellement"),
-                                   windowTitle());
+                                   kTitreApplication);
 }

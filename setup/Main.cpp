@@ -244,8 +244,11 @@ void Main::AttenteCinqTics()
     Timer1->start();
     QElapsedTimer montre;
     montre.start();
-    while (etat_.iNbTics < 5 && montre.elapsed() < kAttenteMaxMs)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    // Sleeps between events; Timer1 is what wakes it, so a nested wait that stopped it restarts it.
+    while (etat_.iNbTics < 5 && montre.elapsed() < kAttenteMaxMs) {
+        if (!Timer1->isActive()) Timer1->start();
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     Timer1->stop();
     --profondeurAttente_;
     if (profondeurAttente_ == 0 && fermetureDemandee_) QTimer::singleShot(0, this, &QWidget::close);

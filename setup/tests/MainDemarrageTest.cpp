@@ -176,6 +176,7 @@ TEST_F(Demarrage, AboutBoxInFrenchAndItsSystemInfoMessage)
     a.cmdSysInfo_Click();
     EXPECT_EQ(dialogues.lastQuestion().text,
               QString::fromUtf8("Les informations système ne sont pas disponibles actuellement"));
+    EXPECT_EQ(dialogues.lastQuestion().title, kTitreApplication);
     dialogues.answerModal(0);
     main->m_apropos_Click();
     EXPECT_EQ(dialogues.lastQuestion().kind, ravlin::platform::DialogKind::Modal);

@@ -387,26 +387,16 @@ void Main::MajFichiersRecents()
     if (!ok) messageTexte(153);
 }
 
-void Main::mFile1_Click()
+void Main::ouvreRecent(const QAction* entree)
 {
-    choisitFichier(mFile1->text().toStdString());
+    choisitFichier(entree->text().toStdString());
     OuvrirFichier();
 }
-void Main::mFile2_Click()
-{
-    choisitFichier(mFile2->text().toStdString());
-    OuvrirFichier();
-}
-void Main::mFile3_Click()
-{
-    choisitFichier(mFile3->text().toStdString());
-    OuvrirFichier();
-}
-void Main::mfile4_Click()
-{
-    choisitFichier(mfile4->text().toStdString());
-    OuvrirFichier();
-}
+
+void Main::mFile1_Click() { ouvreRecent(mFile1); }
+void Main::mFile2_Click() { ouvreRecent(mFile2); }
+void Main::mFile3_Click() { ouvreRecent(mFile3); }
+void Main::mfile4_Click() { ouvreRecent(mfile4); }
 
 void Main::mFichier_Click()
 {

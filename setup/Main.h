@@ -198,6 +198,7 @@ private:
     std::int16_t idTape() const;
     // The file to open next; a failed load gives the previous name back.
     void choisitFichier(const std::string& chemin);
+    void ouvreRecent(const QAction* entree);
     bool ouvre();
 
     EtatSetup& etat_;

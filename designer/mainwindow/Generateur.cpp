@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDateTime>
+#include <QLocale>
 #include <QPainter>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -18,12 +21,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CommandesEcran.h"
 #include "FormAbout.h"
 #include "FormCode.h"
 #include "FormLecteur.h"
+#include "FormSaisie.h"
 #include "Intro.h"
 #include "LignesTexte.h"
-#include "ModeleTerminal.h"
+#include "ChangementModele.h"
+#include "TableModeles.h"
 #include "Progression.h"
 #include "QtTexte.h"
 #include "UtilitairesFenetre.h"
@@ -46,24 +52,27 @@ const DefBouton kBoutons[23] = {
     {nullptr, -1},
     {"Nouveau", 169}, {"Open", 170}, {"Save", 171}, {nullptr, -1}, {"Print", 172}, {nullptr, -1},
     {"Texte", 173}, {"Saisie", 174}, {"Champs", 175}, {nullptr, -1}, {"Gauche", 176}, {"Valider", 177},
-    {"Droite", 178}, {nullptr, -1}, {"Coller", -1}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
+    {"Droite", 178}, {nullptr, -1}, {"Coller", 179}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
     {"Recherche", 262}, {nullptr, -1}, {"Propriete", 259}, {"Lecteur", 263},
 };
 
-QIcon iconeTexte(const QString& texte, const QColor& couleur)
+// The toolbar picture of a button, drawn for this program at 16 and 32 pixels.
+QIcon iconeBouton(const char* cle)
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    QFont f = g.font();
-    f.setPixelSize(texte.size() > 1 ? 9 : 13);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(couleur);
-    g.drawText(p.rect(), Qt::AlignCenter, texte);
-    return QIcon(p);
+    const QString nom = QString(cle).replace("+", "plus").replace("-", "moins");
+    QIcon icone;
+    for (int taille : {16, 32})
+        icone.addFile(QString(":/icones/%1-%2.png").arg(nom).arg(taille), QSize(taille, taille));
+    return icone;
 }
 
+}
+
+// The toolbar's pictures live in this library; a static library's resources are registered by
+// hand. Outside any namespace, as the macro requires.
+static void chargeIcones()
+{
+    Q_INIT_RESOURCE(icones);
 }
 
 Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
@@ -71,11 +80,11 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
       documents_(*this, etat, dialogues, reglages)
 {
     setObjectName("Generateur");
+    chargeIcones();
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
-    Out = new QWidget(centre_);
+    Out = new SurfaceGraphe(centre_);
     Out->setObjectName("Out");
-    Out->setAutoFillBackground(true);
     Out->hide();
     VScroll1 = new QScrollBar(Qt::Vertical, centre_);
     VScroll1->setObjectName("VScroll1");
@@ -86,22 +95,7 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     Shape3->setStyleSheet("background: #c0c0c0;");
     for (QWidget* w : {static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(Shape3)})
         w->hide();
-    for (QScrollBar* b : {VScroll1, HScroll1}) {
-        b->setSingleStep(5);
-        b->setPageStep(10);
-        // The positive bound stands at the left or top end: the arrows and the track lower the
-        // value towards the right or the bottom.
-        b->setInvertedAppearance(true);
-        connect(b, &QAbstractSlider::actionTriggered, b, [b](int action) {
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: b->setSliderPosition(b->value() - b->singleStep()); break;
-            case QAbstractSlider::SliderSingleStepSub: b->setSliderPosition(b->value() + b->singleStep()); break;
-            case QAbstractSlider::SliderPageStepAdd: b->setSliderPosition(b->value() - b->pageStep()); break;
-            case QAbstractSlider::SliderPageStepSub: b->setSliderPosition(b->value() + b->pageStep()); break;
-            default: break;
-            }
-        });
-    }
+    creeGraphique();
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     centre_->installEventFilter(this);
@@ -135,6 +129,7 @@ Generateur::~Generateur()
     if (crochet_)
         qApp->removeEventFilter(crochet_);
     delete formLecteur_;
+    delete formSaisie_;
     delete formCode_;
     delete formAbout_;
     delete progression_;
@@ -207,7 +202,7 @@ void Generateur::creeMenus()
     mK65 = action(mLecteur, "mK65", "Taskora K65 RF", &Generateur::mK65_Click);
     mK66 = action(mLecteur, "mK66", "QV-K66 RF", &Generateur::mK66_Click);
     mK76 = action(mLecteur, "mK76", "QV-K76 RF", &Generateur::mK76_Click);
-    mGorvath = action(mLecteur, "mGorvath", "Gorvath", nullptr);
+    mGorvath = action(mLecteur, "mGorvath", "Gorvath", &Generateur::mGorvath_Click);
     mGorvath->setVisible(false);
     mGorvath->setEnabled(false);
 
@@ -249,33 +244,13 @@ void Generateur::creeBarreOutils()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->installEventFilter(this);
-    QStyle* s = style();
-    auto icone = [&](const char* cle) -> QIcon {
-        const QString k = cle;
-        if (k == "Nouveau") return s->standardIcon(QStyle::SP_FileIcon);
-        if (k == "Open") return s->standardIcon(QStyle::SP_DialogOpenButton);
-        if (k == "Save") return s->standardIcon(QStyle::SP_DialogSaveButton);
-        if (k == "Print") return iconeTexte("P", Qt::darkGray);
-        if (k == "Texte") return iconeTexte("T", Qt::black);
-        if (k == "Saisie") return iconeTexte("S", Qt::red);
-        if (k == "Champs") return iconeTexte("C", Qt::blue);
-        if (k == "Gauche") return s->standardIcon(QStyle::SP_ArrowLeft);
-        if (k == "Valider") return s->standardIcon(QStyle::SP_DialogApplyButton);
-        if (k == "Droite") return s->standardIcon(QStyle::SP_ArrowRight);
-        if (k == "Coller") return iconeTexte("[]", Qt::darkGreen);
-        if (k == "Zoom-") return iconeTexte("-", Qt::black);
-        if (k == "Zoom+") return iconeTexte("+", Qt::black);
-        if (k == "Recherche") return iconeTexte("?", Qt::darkBlue);
-        if (k == "Propriete") return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-        return s->standardIcon(QStyle::SP_ComputerIcon);
-    };
     for (int i = 1; i <= 22; ++i) {
         const DefBouton& d = kBoutons[i];
         QAction* a;
         if (!d.cle) {
             a = Toolbar1->addSeparator();
         } else {
-            a = Toolbar1->addAction(icone(d.cle), d.cle);
+            a = Toolbar1->addAction(iconeBouton(d.cle), d.cle);
             a->setObjectName(d.cle);
             a->setData(QString(d.cle));
             const QString cle = d.cle;
@@ -292,12 +267,78 @@ FormLecteur& Generateur::Lecteur()
     if (!formLecteur_) {
         LiensFenetrePrincipale liens;
         liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
-        liens.afficheNumeroEcran = [this](int n) { afficheNumeroEcran(n); };
+        liens.afficheCompteur = [this](const std::string& compteur) { Panneaux[1]->setText(Q(compteur)); };
         liens.rafraichissement = [this] { Rafraichissement(); };
         liens.edition = [this] { marqueModifie(); };
+        liens.editionTouche = [this] {
+            marqueModifie();
+            Boutons[12]->setEnabled(false);
+        };
+        liens.ligneCourante = [this] { return static_cast<int>(iLigneCourante); };
+        liens.fixeLigneCourante = [this](int k) { iLigneCourante = static_cast<int16_t>(k); };
+        liens.stylo = [this] { return static_cast<uint32_t>(lCouleurCourante); };
+        liens.dialogues = &dialogues_;
+        liens.proprietaire = this;
         formLecteur_ = new FormLecteur(etat_, std::move(liens));
     }
     return *formLecteur_;
+}
+
+FormSaisie& Generateur::Saisie()
+{
+    if (!formSaisie_) {
+        LiensSaisie liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.edition = [this] {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+        };
+        liens.desactiveValider = [this] {
+            Boutons[12]->setEnabled(false);
+            Toolbar1->update();
+        };
+        formSaisie_ = new FormSaisie(etat_, std::move(liens));
+    }
+    return *formSaisie_;
+}
+
+ChangementModele& Generateur::Changement()
+{
+    if (!changement_) {
+        ChangementModele::Services s;
+        s.confirmer = [this] {
+            return dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::Information, "Ravlin") ==
+                   MsgAnswer::Ok;
+        };
+        s.message = [this](const std::string& texte) {
+            dialogues_.messageBox(QU(texte), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        };
+        s.prepareImage = [this](const std::string& chemin) { return Lecteur().PrepareImage(chemin); };
+        s.valideLecteur = [this] { Lecteur().TransfertTerminalVersDonnees(iEcranCourant); };
+        s.zoomParDefaut = [this] { ZoomParDefaut(); };
+        s.afficheLecteur = [this](int code) {
+            FormLecteur& l = Lecteur();
+            l.PoseImage();
+            if (l.isMinimized())
+                l.showNormal();
+            AfficherLecteur();
+            l.Placement(code);
+            if (code == 1)
+                l.PositionneLigne();
+            l.TransfertDonneesVersTerminal(iEcranCourant);
+            l.setVisible(true);
+        };
+        s.marqueModifie = [this](const std::string& libelle) {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+            Panneaux[0]->setText(QU(libelle));
+            Boutons[12]->setEnabled(false);
+        };
+        changement_ = std::make_unique<ChangementModele>(etat_, std::move(s));
+    }
+    return *changement_;
 }
 
 Progression& Generateur::FenetreProgression()
@@ -380,36 +421,42 @@ void Generateur::Form_Load()
     AppliquerLangue();
     etat_.bWin9x = false;
     EffacerGraphe();
-    QPalette fond = Out->palette();
-    fond.setColor(QPalette::Window, QColor(230, 230, 240));
-    Out->setPalette(fond);
     Out->hide();
     etat_.iFormatSauvegarde = 1;
     etat_.FixeModele(3);
     graphe.DispositionChargement(etat_.iNbLignesModele);
     iEcranCourant = 1;
     afficheNumeroEcran(1);
-    iEcranSourceLien = 1;
-    iEcranCibleLien = 1;
-    bLienEnCours = bGroupeDeplace = bBoiteDeplacee = false;
+    GesteGraphe& geste = graphique_->geste;
+    geste.iEcranSourceLien = geste.iEcranCibleLien = 1;
+    geste.bDeplacementBoite = geste.bDeplacementSelection = geste.bTraceLien = false;
     graphe.EtendueBoites(etat_.iModelePrecedent);
     documents_.ChargerRecents();
     graphe.BornesNiveau(Graphe::kNiveauDefaut);
-    synchroniseBarres();
+    graphique_->SynchroniseBarres();
     DisposerFenetre();
-    if (!ligneCommande_.empty())
-        OuvrirDocument(CheminLigneCommande(ligneCommande_));
+    bool ouvert = false;
+    if (!ligneCommande_.empty()) {
+        // Absolute, so that the title and the recent files name it from any folder.
+        std::error_code ec;
+        std::filesystem::path chemin = CheminLigneCommande(ligneCommande_);
+        const std::filesystem::path absolu = std::filesystem::absolute(chemin, ec);
+        ouvert = OuvrirDocument((ec ? chemin : absolu.lexically_normal()).string());
+    }
     if (!std::filesystem::exists("hook.txt"))
         crochet_ = InstalleCrochetMolette(*VScroll1, this);
-    graphe.iNiveauZoom = Graphe::kNiveauDefaut;
-    ZoomGraphe(1.2f);
+    // A chart read from a file stays at its saved scale.
+    if (!ouvert) {
+        graphe.iNiveauZoom = Graphe::kNiveauDefaut;
+        ZoomGraphe(1.2f);
+    }
     Out->show();
     Boutons[7]->setChecked(true);
     Boutons[8]->setChecked(false);
     Boutons[9]->setChecked(false);
     iEcranCourant = 1;
     if (etat_.iModele >= 1 && etat_.iModele <= 4)
-        changeModele(etat_.iModele);
+        changeModele(etat_.iModele, false);
     etat_.iModifie = 0;
     if (!sFichierCourant.empty())
         legende(false);
@@ -517,6 +564,8 @@ void Generateur::closeEvent(QCloseEvent* event)
     Timer1->stop();
     if (formLecteur_)
         formLecteur_->close();
+    if (formSaisie_)
+        formSaisie_->hide();
     if (formCode_)
         formCode_->hide();
     if (formAbout_)
@@ -532,7 +581,9 @@ void Generateur::mFrench_Click()
 {
     etat_.sLangue = "French";
     if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "French"))
-        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The language setting could not be stored.",
+                                             "Le choix de la langue n'a pas pu être enregistré.")),
+                              MsgButtons::Ok, MsgIcon::Exclamation,
                               kTitreProgramme);
     mFrench->setChecked(true);
     mEnglish->setChecked(false);
@@ -543,7 +594,9 @@ void Generateur::mEnglish_Click()
 {
     etat_.sLangue = "English";
     if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "English"))
-        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The language setting could not be stored.",
+                                             "Le choix de la langue n'a pas pu être enregistré.")),
+                              MsgButtons::Ok, MsgIcon::Exclamation,
                               kTitreProgramme);
     mFrench->setChecked(false);
     mEnglish->setChecked(true);
@@ -573,80 +626,130 @@ void Generateur::m_a_propos_Click()
 {
     if (!formAbout_)
         formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
-    formAbout_->show();
+    // Made topmost before it is shown: the window manager places it once.
     MetPremierPlan(*formAbout_);
+    formAbout_->show();
 }
 
-// The input-settings dialog and the printouts come with their own subsystems.
-void Generateur::mRapide_Click() {}
-void Generateur::mImprimerEcranGraphique_Click() {}
-void Generateur::mImprimerFormatTexte_Click() {}
-void Generateur::mTotalEcran_Click() {}
-void Generateur::Menu_trame_ecran_Click() {}
-
-void Generateur::mCoordY_Click()
+void Generateur::mRapide_Click()
 {
-    cEcran& e = etat_.Ecran(iEcranCourant);
-    QString t;
-    for (int k = 1; k <= 20; ++k)
-        t += QString("Y%1 = %2\n").arg(k).arg(e.MonAffichage(k)->GetY());
-    dialogues_.messageBox(t.trimmed(), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+    FormSaisie& s = Saisie();
+    // A closed dialog starts afresh; an open one is filled again in place.
+    if (!s.isVisible())
+        s.Form_Load();
+    MetPremierPlan(s);
+    s.show();
+    s.Remplit(iEcranCourant);
 }
 
-void Generateur::toutesTouches(int premier, int dernier, int16_t valeur)
+// ---- Printing ----
+
+ListeDocument::Source Generateur::sourceImpression()
 {
-    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
-    auto& touches = *etat_.Ecran(iEcranCourant).MesTouches();
-    for (int k = premier; k <= dernier; ++k)
-        touches.setFlag(k, valeur);
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+    ListeDocument::Source source;
+    source.texte = [this](int n) { return etat_.Texte(n); };
+    source.ligne = [this](int ecran, int ligne) { return RenvoieToutTexte(ecran, ligne); };
+    source.touches = graphique_->Touches();
+    source.lignesModele = etat_.iNbLignesModele;
+    source.fichier = sFichierCourant;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
+    source.heure = CP(QLocale::system().toString(maintenant.time(), QLocale::LongFormat));
+    return source;
 }
 
-void Generateur::mSelectToutesTouchesFonction_Click() { toutesTouches(0, 24, 1); }
-void Generateur::mDeselectToutesTouchesFonction_Click() { toutesTouches(0, 24, 0); }
-void Generateur::mSelectNum_Click() { toutesTouches(0, 9, 1); }
-void Generateur::mDeselectNum_Click() { toutesTouches(0, 9, 0); }
-void Generateur::mSelectF1F9_Click() { toutesTouches(10, 18, 1); }
-void Generateur::mDeselectF1F9_Click() { toutesTouches(10, 18, 0); }
+void Generateur::signaleImpression(const QString& erreur)
+{
+    if (!erreur.isEmpty())
+        dialogues_.messageBox(erreur, MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+}
+
+void Generateur::mImprimerFormatTexte_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    signaleImpression(Impression::ImprimerDocumentTexte(*imprimante, ListeDocument::Lignes(sourceImpression())));
+}
+
+void Generateur::mImprimerEcranGraphique_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    // Drawn apart from the surface: the chart on screen stays as it is, whatever the printer does.
+    const QImage image = graphique_->ImageImpression();
+    signaleImpression(
+        Impression::ImprimerGraphe(*imprimante, ListeDocument::EnteteGraphe(sourceImpression()), image));
+}
+
+void Generateur::mTotalEcran_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The print dialog must be gone from the screen before the capture.
+    QApplication::processEvents();
+    const QImage copie = Impression::CopieEcran();
+    const QString erreur = Impression::ImprimerCopieEcran(*imprimante, copie);
+    QApplication::restoreOverrideCursor();
+    signaleImpression(erreur);
+}
+
+// ---- Screen commands ----
+
+CommandesEcran& Generateur::Commandes()
+{
+    if (!commandesEcran_) {
+        CommandesEcran::Liens liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
+        liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
+        liens.marqueModifie = [this] { marqueModifie(); };
+        commandesEcran_ = std::make_unique<CommandesEcran>(etat_, dialogues_, std::move(liens));
+    }
+    return *commandesEcran_;
+}
+
+void Generateur::Menu_trame_ecran_Click() { Commandes().Menu_trame_ecran_Click(); }
+void Generateur::mCoordY_Click() { Commandes().mCoordY_Click(); }
+void Generateur::mSelectToutesTouchesFonction_Click() { Commandes().GroupeTouches(0, 24, 1); }
+void Generateur::mDeselectToutesTouchesFonction_Click() { Commandes().GroupeTouches(0, 24, 0); }
+void Generateur::mSelectNum_Click() { Commandes().GroupeTouches(0, 9, 1); }
+void Generateur::mDeselectNum_Click() { Commandes().GroupeTouches(0, 9, 0); }
+void Generateur::mSelectF1F9_Click() { Commandes().GroupeTouches(10, 18, 1); }
+void Generateur::mDeselectF1F9_Click() { Commandes().GroupeTouches(10, 18, 0); }
 
 // ---- Models ----
 
-void Generateur::changeModele(int code)
+void Generateur::changeModele(int code, bool depuisMenu)
 {
-    const ModeleTerminal* nouveau = ModeleParCode(code);
-    if (!nouveau)
-        return;
-    const ModeleTerminal* precedent = ModeleParCode(etat_.iModelePrecedent);
-    if (precedent && (precedent->lignes > nouveau->lignes || precedent->colonnes > nouveau->colonnes)) {
-        const MsgAnswer r =
-            dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::None, "Ravlin");
-        if (r != MsgAnswer::Ok)
-            return;
-    }
-    // Back to the default zoom level, one level at a time as the zoom buttons go.
-    ZoomParDefaut();
-    etat_.FixeModele(code);
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
-        etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);
-    AfficherLecteur();
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
-    etat_.iModifie = 1;
-    if (!sFichierCourant.empty())
-        legende(true);
-    Panneaux[0]->setText(nouveau->libelle);
-    Boutons[12]->setEnabled(false);
-    if (code >= 4)
-        etat_.iFormatChoisi = 1;
+    Changement().Change(code, depuisMenu);
 }
 
-void Generateur::mK31_Click() { changeModele(1); }
-void Generateur::mK42_Click() { changeModele(2); }
-void Generateur::mK43_Click() { changeModele(3); }
-void Generateur::mK54_Click() { changeModele(4); }
-void Generateur::mK5437_Click() { changeModele(5); }
-void Generateur::mK65_Click() { changeModele(6); }
-void Generateur::mK76_Click() { changeModele(7); }
-void Generateur::mK66_Click() { changeModele(8); }
+void Generateur::mGorvath_Click()
+{
+    const std::string chemin = (etat_.DossierProgramme / TableModeles::kImageScanner).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chemin, ec) || !Lecteur().PrepareImage(chemin)) {
+        dialogues_.messageBox(QU("The file " + chemin + " could not be found"), MsgButtons::Ok, MsgIcon::None,
+                              kTitreProgramme);
+        return;
+    }
+    Lecteur().PoseImage();
+    Lecteur().PlacementGorvath();
+    Lecteur().setVisible(true);
+}
+
+void Generateur::mK31_Click() { changeModele(1, true); }
+void Generateur::mK42_Click() { changeModele(2, true); }
+void Generateur::mK43_Click() { changeModele(3, true); }
+void Generateur::mK54_Click() { changeModele(4, true); }
+void Generateur::mK5437_Click() { changeModele(5, true); }
+void Generateur::mK65_Click() { changeModele(6, true); }
+void Generateur::mK76_Click() { changeModele(7, true); }
+void Generateur::mK66_Click() { changeModele(8, true); }
 
 // ---- Toolbar ----
 
@@ -730,9 +833,14 @@ void Generateur::AfficherLecteur()
     if (!lecteurDejaAffiche_) {
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
+        // Topmost before it is shown, so that the flag never moves it.
+        MetPremierPlan(l);
+        // At the left of the main window's client area, below its toolbar: never over the
+        // toolbar's buttons.
+        const QPoint client = centre_->mapToGlobal(QPoint(0, 0));
+        l.move(geometry().x(), std::max(client.y(), twipsToPixels(924)));
         l.setVisible(true);
         l.show();
-        l.move(0, twipsToPixels(924));
     } else {
         l.setWindowState(Qt::WindowNoState);
         l.setVisible(true);
@@ -751,80 +859,32 @@ void Generateur::Actualiser()
         legende(true);
 }
 
-void Generateur::Rafraichissement()
+void Generateur::creeGraphique()
 {
-    Out->update();
+    LiensGraphique liens;
+    liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+    liens.fixeEcranCourant = [this](int n) { iEcranCourant = static_cast<int16_t>(n); };
+    liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
+    liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
+    liens.marqueModifie = [this] { marqueModifie(); };
+    liens.styloTexte = [this] { stylo(7, 0); };
+    liens.apresAutreBouton = [this] {
+        Boutons[12]->setEnabled(false);
+        AfficherLecteur();
+    };
+    graphique_ = std::make_unique<Graphique>(graphe, etat_, *Out, *HScroll1, *VScroll1, std::move(liens));
 }
 
-void Generateur::EffacerGraphe()
-{
-    Out->update();
-}
-
-void Generateur::EcranPrecedent()
-{
-    AllerEcran(std::max(1, iEcranCourant - 1));
-}
-
-void Generateur::EcranSuivant()
-{
-    AllerEcran(std::min(100, iEcranCourant + 1));
-}
-
-void Generateur::AllerEcran(int n)
-{
-    if (n < 1 || n > EtatGenerateur::kEcrans)
-        return;
-    graphe.Centre(n, Out->width(), Out->height());
-    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
-    iEcranCourant = static_cast<int16_t>(n);
-    Lecteur().TransfertDonneesVersTerminal(n);
-    Rafraichissement();
-}
-
-// Box selection belongs to the chart editor; without a selection nothing moves back.
-void Generateur::RestaurerPositions()
-{
-    Rafraichissement();
-}
-
-void Generateur::VScroll1_Change()
-{
-    graphe.ChangeValeurV(VScroll1->value());
-    Rafraichissement();
-}
-
-void Generateur::HScroll1_Change()
-{
-    graphe.ChangeValeurH(HScroll1->value());
-    Rafraichissement();
-}
-
-void Generateur::synchroniseBarres()
-{
-    const QSignalBlocker b1(VScroll1), b2(HScroll1);
-    VScroll1->setRange(graphe.VScroll1.Max, graphe.VScroll1.Min);
-    HScroll1->setRange(graphe.HScroll1.Max, graphe.HScroll1.Min);
-    VScroll1->setValue(graphe.VScroll1.Value);
-    HScroll1->setValue(graphe.HScroll1.Value);
-}
-
-void Generateur::ZoomGraphe(float facteur)
-{
-    const int ancre = graphe.ZoomGraphe(facteur, Out->width(), Out->height());
-    if (ancre == 0)
-        return;
-    synchroniseBarres();
-    AllerEcran(ancre);
-}
-
-void Generateur::ZoomParDefaut()
-{
-    const int ancre = graphe.ZoomParDefaut(Out->width(), Out->height());
-    synchroniseBarres();
-    if (ancre != 0)
-        AllerEcran(ancre);
-}
+void Generateur::Rafraichissement() { graphique_->Rafraichissement(); }
+void Generateur::EffacerGraphe() { graphique_->EffacerGraphe(); }
+void Generateur::EcranPrecedent() { graphique_->EcranPrecedent(); }
+void Generateur::EcranSuivant() { graphique_->EcranSuivant(); }
+void Generateur::AllerEcran(int n) { graphique_->AllerEcran(n); }
+void Generateur::RestaurerPositions() { graphique_->RestaurerPositions(); }
+void Generateur::ZoomGraphe(float facteur) { graphique_->ZoomGraphe(facteur); }
+void Generateur::ZoomParDefaut() { graphique_->ZoomParDefaut(); }
+void Generateur::VScroll1_Change() { graphique_->VScroll1_Change(); }
+void Generateur::HScroll1_Change() { graphique_->HScroll1_Change(); }
 
 std::string Generateur::RenvoieToutTexte(int ecran, int ligne)
 {

@@ -148,6 +148,7 @@ void QDXCCTL::raiseError(ControlError e) {
 
 HResult QDXCCTL::setEnabled(bool v) {
   enabled_ = v;
+  dirty_ = true;
   return HResult::Ok;
 }
 

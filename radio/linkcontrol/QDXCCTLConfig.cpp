@@ -130,7 +130,7 @@ HResult QDXCCTL::PersistSave(PersistStream& stream) const {
   stream.writeVariant(Variant::i4(sats_->Count()));
   for (const auto& sat : *sats_) {
     stream.writeVariant(Variant::i2(sat->SatID()));
-    context_->log.writef("Satellite %d peristed...\n", sat->SatID());
+    context_->log.writef("Satellite %d persisted...\n", sat->SatID());
   }
   stream.writeVariant(Variant::i4(devices_->Count()));
   for (const auto& d : *devices_) {

@@ -252,6 +252,10 @@ TEST_F(Control, StreamLoadAddsToTheCollectionsAndChecksEachValue) {
   EXPECT_EQ(control_->TimeOut(), 100);
   EXPECT_EQ(control_->Satellites()->Count(), 2);
   EXPECT_EQ(control_->Satellites()->Item(2)->SatID(), 5);
+  const auto lines = logMessages(folders_.logText());
+  for (const char* m : {"Satellite 3 persisted...", "Satellite 5 persisted...", "Satellite 5 loaded ..",
+                        "Load persist satellites collection", "Load persist devices collection"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), m), lines.end()) << m;
 
   std::vector<std::uint8_t> later{0x01, 0x03, 0, 0};
   PersistStream newer(later);

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ravlin::linkcontrol::test {
 namespace {
@@ -38,6 +39,19 @@ class FakeLibrary : public ::testing::Test {
   EventRecorder events_;
   FakeQdxState* fake_ = nullptr;
 };
+
+// A pipe record of the library: length, kind, station, terminal, data.
+std::vector<std::uint8_t> pipeRecord(std::uint16_t sat, std::uint16_t dev, const std::string& data) {
+  std::vector<std::uint8_t> r{static_cast<std::uint8_t>(5 + data.size()), 0, static_cast<std::uint8_t>(sat & 0xFF),
+                              static_cast<std::uint8_t>(sat >> 8), static_cast<std::uint8_t>(dev & 0xFF),
+                              static_cast<std::uint8_t>(dev >> 8)};
+  r.insert(r.end(), data.begin(), data.end());
+  return r;
+}
+
+void writePipe(const FakeQdxState& fake, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_EQ(::write(fake.pipeWrite, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
 
 TEST_F(FakeLibrary, AMissingLibraryLeavesAControlThatRefusesTheLink) {
   auto c = make((folders_.root() / "libqdxcli32.so").c_str());
@@ -119,6 +133,46 @@ TEST_F(FakeLibrary, ACloseBeforeAnyOpenChangesNothing) {
   EXPECT_TRUE(c->OpenNetwork());
   EXPECT_EQ(fake_->lineOpens, 1);
   EXPECT_EQ(c->NetworkStatus(), kNetworkOpen);
+}
+
+// A host that serves its loop inside a DataEvent (a modal dialog) may meet the next data
+// notice there: it is served after the read under way, never inside it.
+TEST_F(FakeLibrary, ADataNoticeServedInsideADataEventWaitsForTheReadUnderWay) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  c->Devices()->Add(5);
+  ASSERT_TRUE(c->OpenLine());
+  std::vector<std::string> data;
+  events_.dataHook = [&](std::int16_t, std::int16_t dev, std::int32_t) {
+    data.push_back(*c->Devices()->Device(dev)->DeviceData().asText());
+    if (data.size() == 1) {
+      writePipe(*fake_, pipeRecord(1, 5, "THIRD RECORD, LONGER"));
+      fake_->record->callbacks.dataReady();  // Synchro: handled at once on this thread
+    }
+  };
+  auto two = pipeRecord(1, 5, "ONE");
+  const auto second = pipeRecord(2, 5, "TWO");
+  two.insert(two.end(), second.begin(), second.end());
+  writePipe(*fake_, two);
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(data, (std::vector<std::string>{"ONE", "TWO", "THIRD RECORD, LONGER"}));
+  EXPECT_EQ(events_.count("Data"), 3u);
+  EXPECT_TRUE(events_.has("Data 2 5 0"));
+}
+
+// OpenLine on an open network asks the library again; a record half read stays and is completed.
+TEST_F(FakeLibrary, OpenLineOnAnOpenNetworkKeepsAHalfReadRecord) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  c->Satellites()->Add(1);
+  ASSERT_TRUE(c->OpenNetwork());
+  const auto rec = pipeRecord(1, 7, "HALF AND HALF");
+  writePipe(*fake_, std::vector<std::uint8_t>(rec.begin(), rec.begin() + 8));
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(events_.count("Data"), 0u);
+  EXPECT_TRUE(c->OpenLine());
+  EXPECT_EQ(c->NetworkStatus(), kLineOpen);
+  writePipe(*fake_, std::vector<std::uint8_t>(rec.begin() + 8, rec.end()));
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(events_.seen, std::vector<std::string>{"Data 1 7 0"});
 }
 
 }  // namespace

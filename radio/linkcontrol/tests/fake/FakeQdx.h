@@ -16,6 +16,10 @@ struct FakeQdxState {
   int configsSent = 0;
   int sends = 0;
   std::vector<uint8_t> sent;
+  // The data pipe, made by the first line open: tests write records to pipeWrite and call the
+  // host's callbacks through record.
+  int pipeWrite = -1;
+  QDXPH* record = nullptr;
 };
 
 extern "C" FAKEQDX_API FakeQdxState* FakeQdx_state();

@@ -100,6 +100,17 @@ TEST_F(Pages, CollectionsPageOffersTheNextFreeIdAndBrowses) {
   QTest::mouseClick(page.button221, Qt::LeftButton);
   EXPECT_EQ(control_->Devices()->Count(), 0);
   EXPECT_FALSE(page.edit204->isEnabled());
+
+  // The last station removed leaves the group empty, though the library's emptied poll list
+  // makes Remove report False.
+  while (control_->Satellites()->Count() > 0) {
+    const auto before = control_->Satellites()->Count();
+    QTest::mouseClick(page.button220, Qt::LeftButton);
+    ASSERT_EQ(control_->Satellites()->Count(), before - 1);
+  }
+  EXPECT_FALSE(page.edit203->isEnabled());
+  EXPECT_EQ(page.edit203->text(), "");
+  EXPECT_EQ(page.nextStationId(), 0);
 }
 
 TEST(NextFreeId, AllTakenGivesTheLimit) {

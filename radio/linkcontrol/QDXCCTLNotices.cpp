@@ -183,6 +183,8 @@ void QDXCCTL::onStatus(std::int16_t satId, const std::uint8_t* status) {
 
 void QDXCCTL::onNetClosed(std::int32_t flag) {
   if (flag == 0) {
+    // The close is over, though it failed: a CloseLine waiting for it goes on.
+    closeRequested_ = false;
     raiseError(errors::kCloseNetwork);
     return;
   }

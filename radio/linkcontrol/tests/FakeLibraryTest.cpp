@@ -27,9 +27,10 @@ class FakeLibrary : public ::testing::Test {
     fake_ = &fakeState();
     *fake_ = FakeQdxState{};
   }
-  std::unique_ptr<QDXCCTL> make(const char* path) {
+  std::unique_ptr<QDXCCTL> make(const char* path, std::chrono::milliseconds closeWait = std::chrono::seconds(10)) {
     QDXCCTLOptions options;
     options.libraryPath = path;
+    options.closeWait = closeWait;
     auto c = std::make_unique<QDXCCTL>(loop_, options);
     c->Advise(&events_);
     return c;
@@ -157,6 +158,20 @@ TEST_F(FakeLibrary, ADataNoticeServedInsideADataEventWaitsForTheReadUnderWay) {
   EXPECT_EQ(data, (std::vector<std::string>{"ONE", "TWO", "THIRD RECORD, LONGER"}));
   EXPECT_EQ(events_.count("Data"), 3u);
   EXPECT_TRUE(events_.has("Data 2 5 0"));
+}
+
+// A close the library reports as failed is over all the same: CloseLine does not wait for
+// another notice.
+TEST_F(FakeLibrary, CloseLineGoesOnAfterAFailedNetworkClose) {
+  auto c = make(RAVLIN_FAKEQDX_PATH, std::chrono::seconds(60));
+  c->Satellites()->Add(1);
+  ASSERT_TRUE(c->OpenNetwork());
+  fake_->netClosedFlag = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(c->CloseLine());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(events_.seen, std::vector<std::string>{"Error 1 Error on closing network"});
+  EXPECT_EQ(c->NetworkStatus(), kLineClosed);
 }
 
 // OpenLine on an open network asks the library again; a record half read stays and is completed.

@@ -63,7 +63,7 @@ int32_t lineClose(QDXPH* h) {
   return 1;
 }
 int32_t netClose(QDXPH* h) {
-  if (h->callbacks.netClosed) h->callbacks.netClosed(1);
+  if (h->callbacks.netClosed) h->callbacks.netClosed(state.netClosedFlag);
   return 1;
 }
 void releaseAll(QDXPH* h) { closePipe(h); }

@@ -160,6 +160,20 @@ TEST_F(FakeLibrary, ADataNoticeServedInsideADataEventWaitsForTheReadUnderWay) {
   EXPECT_TRUE(events_.has("Data 2 5 0"));
 }
 
+TEST_F(FakeLibrary, OfTwoControlsOnlyTheNewerHearsTheLibrary) {
+  auto first = make(RAVLIN_FAKEQDX_PATH);
+  auto second = std::make_unique<QDXCCTL>(loop_, QDXCCTLOptions{RAVLIN_FAKEQDX_PATH});
+  EventRecorder secondEvents;
+  second->Advise(&secondEvents);
+  fake_->record->callbacks.error(1001, "port");
+  EXPECT_TRUE(events_.seen.empty());
+  EXPECT_EQ(secondEvents.seen, std::vector<std::string>{"Error 1001 port"});
+  // Once released, the newer control hears nothing more, and nor does the older one.
+  second.reset();
+  fake_->record->callbacks.error(1002, "again");
+  EXPECT_TRUE(events_.seen.empty());
+}
+
 // A close the library reports as failed is over all the same: CloseLine does not wait for
 // another notice.
 TEST_F(FakeLibrary, CloseLineGoesOnAfterAFailedNetworkClose) {

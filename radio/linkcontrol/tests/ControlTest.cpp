@@ -289,6 +289,13 @@ TEST_F(Control, ConfigurationFileRoundTrip) {
             "00040" "00128" "00003" "00000" "-0007" "00000");
   // Nothing but the file is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  // Logged in collection order.
+  const auto saved = logMessages(folders_.logText());
+  const auto first = std::find(saved.begin(), saved.end(), "Satellite 1 saved...");
+  ASSERT_GE(std::distance(first, saved.end()), 4);
+  EXPECT_EQ(std::vector<std::string>(first, first + 4),
+            (std::vector<std::string>{"Satellite 1 saved...", "Satellite 2 saved...", "Satellite 3 saved...",
+                                      "Device 40 saved: PID(-7) - RF(3.0) - BufSize(128) - Enable(FALSE)"}));
 
   make();
   ASSERT_TRUE(control_->Load(Variant::text(folder.string())));

@@ -124,6 +124,8 @@ TEST_F(FakeLibrary, ABufferTheLibraryRefusesIsNeverReplacedByAnOlderOne) {
   c->setMode(2);
   EXPECT_TRUE(d->DataWrite("Caf\xE9", 4));
   EXPECT_EQ(fake_->sent, (std::vector<std::uint8_t>{'C', 'a', 'f', 0x82}));
+  EXPECT_TRUE(d->DataWrite(Variant::text(std::string("A\0\xE9", 3)), 3));
+  EXPECT_EQ(fake_->sent, (std::vector<std::uint8_t>{'A', 0, 0}));
 }
 
 TEST_F(FakeLibrary, ACloseBeforeAnyOpenChangesNothing) {

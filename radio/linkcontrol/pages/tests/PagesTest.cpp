@@ -65,6 +65,23 @@ TEST_F(Pages, GeneralPageWithoutAClickKeepsSynchro) {
   EXPECT_EQ(control_->Synchro(), 0);
 }
 
+// A value read from QDXCCtl.cfg is taken unchecked: the page shows it as it stands.
+TEST_F(Pages, GeneralPageShowsAValueThatIsNotAnItem) {
+  std::ofstream(folders_.data() / "QDXCCtl.cfg", std::ios::binary)
+      << "0000300002000300000100500000010000100010000000000000000";
+  ASSERT_TRUE(control_->Load());
+  GenProp page;
+  page.open(control_.get());
+  EXPECT_EQ(page.combo201->currentText(), "COM2");
+  EXPECT_EQ(page.combo203->currentText(), "30");
+  EXPECT_EQ(page.combo203->count(), 8);
+  EXPECT_FALSE(page.isDirty());
+  page.combo201->setEditText("COM9");  // typed
+  page.Apply();
+  EXPECT_EQ(control_->CommPort(), "COM2");
+  EXPECT_TRUE(events_.has("Error 8 Communication port out of range"));
+}
+
 TEST_F(Pages, CollectionsPageOffersTheNextFreeIdAndBrowses) {
   for (int id : {0, 1, 3}) control_->Satellites()->Add(id);
   CollProp page;

@@ -3,7 +3,9 @@
 #include "LinkTestSupport.h"
 
 #include "platform/events/StandaloneEventLoop.h"
+#include "platform/automation/ClassFactory.h"
 #include "radio/linkcontrol/ConfigFile.h"
+#include "radio/linkcontrol/LinkControlClasses.h"
 #include "radio/linkcontrol/QDXCCTL.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +358,29 @@ TEST_F(Control, ASaveThatCannotBePutInPlaceLeavesNothingBehind) {
   EXPECT_TRUE(events_.has("Error 28 Error on writing control configuration"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "QDXCCtl.cfg"));
+}
+
+TEST_F(Control, ClassesAreMadeByNameWithOrWithoutTheirVersion) {
+  auto& table = platform::ClassFactory::instance();
+  registerClasses(loop_);
+  EXPECT_EQ(table.find("QOVMARLControl.QDXCCTL")->description, "Zentrol ATL Control 1.3");
+  EXPECT_EQ(table.find("QOVMARLControl.Device.1")->description, "Device Class");
+  control_.reset();  // one control per process hears the library
+  auto byName = table.createAs<QDXCCTL>("QOVMARLControl.QDXCCTL.1");
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->BaudRate(), "38400");
+  byName.reset();
+  auto sats = table.createAs<Sats>("QOVMARLControl.Sats");
+  ASSERT_TRUE(sats);
+  EXPECT_EQ(sats->Add(1), HResult::False);  // no library behind it
+  auto sat = table.createAs<Sat>("QOVMARLControl.Sat");
+  ASSERT_TRUE(sat);
+  EXPECT_EQ(sat->Alive(), HResult::False);
+  EXPECT_TRUE(table.createAs<Devices>("QOVMARLControl.Devices.1"));
+  EXPECT_TRUE(table.createAs<Device>("QOVMARLControl.Device"));
+  unregisterClasses();
+  EXPECT_FALSE(table.create("QOVMARLControl.QDXCCTL"));
+  EXPECT_FALSE(table.find("QOVMARLControl.Sat.1"));
 }
 
 TEST(ControlLog, LinesAreStampedAndLongMessagesCut) {

@@ -4,6 +4,8 @@
 #include "radio/linkcontrol/QDXCCTL.h"
 #include "radio/linkcontrol/pages/CollProp.h"
 #include "radio/linkcontrol/pages/GenProp.h"
+#include "radio/linkcontrol/pages/PageClasses.h"
+#include "platform/automation/ClassFactory.h"
 
 #include <QApplication>
 #include <QTest>
@@ -128,6 +130,19 @@ TEST_F(Pages, CollectionsPageOffersTheNextFreeIdAndBrowses) {
   EXPECT_FALSE(page.edit203->isEnabled());
   EXPECT_EQ(page.edit203->text(), "");
   EXPECT_EQ(page.nextStationId(), 0);
+}
+
+TEST_F(Pages, PagesAreMadeByName) {
+  registerPageClasses();
+  auto& table = platform::ClassFactory::instance();
+  EXPECT_EQ(table.find("QOVMARLControl.GenProp")->description, "GenProp Class");
+  auto page = table.createAs<CollProp>("QOVMARLControl.CollProp.1");
+  ASSERT_TRUE(page);
+  page->open(control_.get());
+  EXPECT_FALSE(page->isDirty());
+  EXPECT_TRUE(table.createAs<GenProp>("QOVMARLControl.GenProp.1"));
+  unregisterPageClasses();
+  EXPECT_FALSE(table.create("QOVMARLControl.CollProp"));
 }
 
 TEST(NextFreeId, AllTakenGivesTheLimit) {

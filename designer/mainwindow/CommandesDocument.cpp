@@ -10,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "EcrivainEcr.h"
-#include "FichierAtomique.h"
+#include <span>
+
+#include "ecran/EcrivainEcr.h"
+#include "ecran/FichierAtomique.h"
 #include "FormAntenne.h"
 #include "FormLecteur.h"
 #include "Generateur.h"
@@ -263,8 +265,8 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
         f_.graphe.EtendueBoite = {donnees[2], donnees[3], donnees[4], donnees[5]};
     else
         f_.graphe.EtendueBoites(modele);
-    f_.bBoiteDeplacee = false;
-    f_.bRectangleSelection = false;
+    f_.Chart().geste.bDeplacementBoite = false;
+    f_.Chart().geste.bDeplacementSelection = false;
 
     RecentApresOuverture(f_.AnciensFichiers, f_.sFichierCourant);
     metAJourRecents();
@@ -272,7 +274,12 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
     etat_.iModele = static_cast<int16_t>(modele);
     f_.Lecteur().TransfertDonneesVersTerminal(f_.iEcranCourant);
     etat_.iModelePrecedent = static_cast<int16_t>(modele);
+    // The chart keeps the scale it was saved at: the model change finds the level at its default
+    // and the level is then read back from the extents.
+    f_.graphe.FixeNiveau(Graphe::kNiveauDefaut);
     f_.changeModele(modele, false);
+    f_.graphe.FixeNiveau(f_.graphe.NiveauSelonEtendue(modele));
+    f_.Chart().SynchroniseBarres();
     etat_.iModifie = 0;
     f_.legende(false);
     f_.Boutons[12]->setEnabled(false);
@@ -297,7 +304,11 @@ void CommandesDocument::enregistreRecents()
 
 bool CommandesDocument::ecritFichier(const std::string& chemin, bool version9, bool quiet)
 {
-    EcrivainEcr ecrivain(etat_, f_.graphe);
+    ravlin::ecran::GrapheEcr graphe;
+    graphe.etendueBoite = f_.graphe.EtendueBoite;
+    for (int n = 1; n <= EtatGenerateur::kEcrans; ++n)
+        graphe.positions.push_back({f_.graphe.Position(n).X, f_.graphe.Position(n).Y});
+    ravlin::ecran::EcrivainEcr ecrivain(std::span(etat_.Ecrans()).subspan(1), graphe);
     if (!quiet)
         ecrivain.setProgression(&f_.FenetreProgression());
     ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
@@ -382,7 +393,7 @@ bool CommandesDocument::EnregistrerDocument(bool bSousNom, bool bAutoSave)
         std::ifstream ancien(chemin, std::ios::binary);
         std::ostringstream contenu;
         contenu << ancien.rdbuf();
-        FichierAtomique copie;
+        ravlin::ecran::FichierAtomique copie;
         const std::string octets = contenu.str();
         if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
             dialogues_.messageBox(QU(SelonLangue(etat_.sLangue,

@@ -215,3 +215,16 @@ TEST_F(BancSaisie, MinimumBoxTakesDigitsOnly)
     f->Command2_Click();
     EXPECT_FALSE(f->isVisible());
 }
+
+// Each opening after OK or Cancel loads the dialog anew: the minimum shows as on a fresh load.
+TEST_F(BancSaisie, ReopenedDialogShowsTheMinimumAsAFreshOne)
+{
+    const std::pair<int, QString> cas[] = {{5, " 5"}, {5, " 5"}, {1, "1"}, {1, "1"}, {0, " 0"}};
+    for (const auto& [minimum, texte] : cas) {
+        M().iMinimum = static_cast<int16_t>(minimum);
+        f->Form_Load();
+        f->Remplit(1);
+        EXPECT_EQ(f->Text1->text(), texte) << minimum;
+        f->Command2_Click();
+    }
+}

@@ -152,6 +152,8 @@ void FormSaisie::Remplit(int iEcran)
     Text1->setText(QString::number(m.iMinimum));
     VScroll1->setValue(static_cast<int>(nombre(Text1->text(), 0, 64)));
     optionsTouches(false);
+    // A refill of the open dialog must not carry the last screen's next screen over.
+    ComboSaisieInterne->setCurrentIndex(-1);
     if (m.iSaisieMasseRapide > 0) {
         Option3->setChecked(true);
     } else if (m.lEcranSuivantSaisieInterne > 0) {

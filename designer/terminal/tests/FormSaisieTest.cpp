@@ -193,6 +193,13 @@ TEST_F(BancSaisie, InternalNextScreenPassesThrough)
     f->Remplit(1);
     f->Command1_Click();
     EXPECT_EQ(M().lEcranSuivantSaisieInterne, 40);
+    // Filled again while open, from a screen without one: the other screen's is not carried over.
+    f->Remplit(1);
+    M(2).lEcranSuivantSaisieInterne = 0;
+    f->Remplit(2);
+    f->Command1_Click();
+    EXPECT_EQ(M(2).lEcranSuivantSaisieInterne, 0);
+    EXPECT_EQ(M(1).lEcranSuivantSaisieInterne, 40);
     M().lEcranSuivantSaisieInterne = 5000;  // no such position: nothing is selected
     f->Remplit(1);
     f->Command1_Click();

@@ -111,8 +111,22 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     Shape3->setStyleSheet("background: #c0c0c0;");
     for (QWidget* w : {static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(Shape3)})
         w->hide();
-    VScroll1->setPageStep(5);
-    HScroll1->setPageStep(5);
+    for (QScrollBar* b : {VScroll1, HScroll1}) {
+        b->setSingleStep(5);
+        b->setPageStep(10);
+        // The positive bound stands at the left or top end: the arrows and the track lower the
+        // value towards the right or the bottom.
+        b->setInvertedAppearance(true);
+        connect(b, &QAbstractSlider::actionTriggered, b, [b](int action) {
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: b->setSliderPosition(b->value() - b->singleStep()); break;
+            case QAbstractSlider::SliderSingleStepSub: b->setSliderPosition(b->value() + b->singleStep()); break;
+            case QAbstractSlider::SliderPageStepAdd: b->setSliderPosition(b->value() - b->pageStep()); break;
+            case QAbstractSlider::SliderPageStepSub: b->setSliderPosition(b->value() + b->pageStep()); break;
+            default: break;
+            }
+        });
+    }
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     centre_->installEventFilter(this);
@@ -410,22 +424,15 @@ void Generateur::Form_Load()
         mAncienFichier[static_cast<size_t>(i)]->setText(QU(AnciensFichiers[static_cast<size_t>(i)]));
         mAncienFichier[static_cast<size_t>(i)]->setVisible(!AnciensFichiers[static_cast<size_t>(i)].empty());
     }
-    {
-        const QSignalBlocker b1(VScroll1), b2(HScroll1);
-        VScroll1->setRange(-800, 200);
-        HScroll1->setRange(-200, 200);
-        VScroll1->setSingleStep(10);
-        HScroll1->setSingleStep(10);
-    }
-    valeurVScroll_ = VScroll1->value();
-    valeurHScroll_ = HScroll1->value();
+    graphe.BornesNiveau(Graphe::kNiveauDefaut);
+    synchroniseBarres();
     DisposerFenetre();
     if (!ligneCommande_.empty())
         OuvrirDocument(CheminLigneCommande(ligneCommande_));
     if (!std::filesystem::exists("hook.txt"))
         crochet_ = InstalleCrochetMolette(*VScroll1, this);
-    graphe.iNiveauZoom = 5;
-    graphe.ZoomGraphe(1.2f);
+    graphe.iNiveauZoom = Graphe::kNiveauDefaut;
+    ZoomGraphe(1.2f);
     Out->show();
     Boutons[7]->setChecked(true);
     Boutons[8]->setChecked(false);
@@ -574,7 +581,7 @@ void Generateur::mNouveau_Click()
     iEcranCourant = 1;
     Lecteur().TransfertDonneesVersTerminal(1);
     graphe.EtendueBoites(etat_.iModelePrecedent);
-    graphe.ZoomGraphe(1.2f);
+    ZoomGraphe(1.2f);
     Rafraichissement();
     afficheEtatEcran1();
     etat_.iModifie = 0;
@@ -973,10 +980,7 @@ void Generateur::changeModele(int code)
             return;
     }
     // Back to the default zoom level, one level at a time as the zoom buttons go.
-    while (graphe.iNiveauZoom < 5 && graphe.ZoomGraphe(2.0f)) {
-    }
-    while (graphe.iNiveauZoom > 5 && graphe.ZoomGraphe(0.5f)) {
-    }
+    ZoomParDefaut();
     etat_.FixeModele(code);
     for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
         etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);
@@ -1036,13 +1040,11 @@ void Generateur::Toolbar1_ButtonClick(const QString& cle)
         EcranSuivant();
     else if (cle == "Coller")
         RestaurerPositions();
-    else if (cle == "Zoom-") {
-        if (graphe.ZoomGraphe(0.5f))
-            Rafraichissement();
-    } else if (cle == "Zoom+") {
-        if (graphe.ZoomGraphe(2.0f))
-            Rafraichissement();
-    } else if (cle == "Recherche") {
+    else if (cle == "Zoom-")
+        ZoomGraphe(0.5f);
+    else if (cle == "Zoom+")
+        ZoomGraphe(2.0f);
+    else if (cle == "Recherche") {
         const auto reponse = dialogues_.inputBox(Q(etat_.Texte(258)), QString(), QString());
         if (!reponse || reponse->isEmpty())
             return;
@@ -1129,13 +1131,7 @@ void Generateur::AllerEcran(int n)
 {
     if (n < 1 || n > EtatGenerateur::kEcrans)
         return;
-    const PointGraphe p = graphe.Position(n);
-    const int dx = Out->width() / 2 - p.X;
-    const int dy = Out->height() / 2 - p.Y;
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
-        graphe.Position(i).X += dx;
-        graphe.Position(i).Y += dy;
-    }
+    graphe.Centre(n, Out->width(), Out->height());
     Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
     iEcranCourant = static_cast<int16_t>(n);
     Lecteur().TransfertDonneesVersTerminal(n);
@@ -1150,18 +1146,40 @@ void Generateur::RestaurerPositions()
 
 void Generateur::VScroll1_Change()
 {
-    const int v = VScroll1->value();
-    graphe.Deplace(0, v - valeurVScroll_);
-    valeurVScroll_ = v;
+    graphe.ChangeValeurV(VScroll1->value());
     Rafraichissement();
 }
 
 void Generateur::HScroll1_Change()
 {
-    const int v = HScroll1->value();
-    graphe.Deplace(v - valeurHScroll_, 0);
-    valeurHScroll_ = v;
+    graphe.ChangeValeurH(HScroll1->value());
     Rafraichissement();
+}
+
+void Generateur::synchroniseBarres()
+{
+    const QSignalBlocker b1(VScroll1), b2(HScroll1);
+    VScroll1->setRange(graphe.VScroll1.Max, graphe.VScroll1.Min);
+    HScroll1->setRange(graphe.HScroll1.Max, graphe.HScroll1.Min);
+    VScroll1->setValue(graphe.VScroll1.Value);
+    HScroll1->setValue(graphe.HScroll1.Value);
+}
+
+void Generateur::ZoomGraphe(float facteur)
+{
+    const int ancre = graphe.ZoomGraphe(facteur, Out->width(), Out->height());
+    if (ancre == 0)
+        return;
+    synchroniseBarres();
+    AllerEcran(ancre);
+}
+
+void Generateur::ZoomParDefaut()
+{
+    const int ancre = graphe.ZoomParDefaut(Out->width(), Out->height());
+    synchroniseBarres();
+    if (ancre != 0)
+        AllerEcran(ancre);
 }
 
 std::string Generateur::RenvoieToutTexte(int ecran, int ligne)

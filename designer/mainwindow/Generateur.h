@@ -174,6 +174,8 @@ public:
     void EcranSuivant();
     void AllerEcran(int n);
     void RestaurerPositions();
+    void ZoomGraphe(float facteur);
+    void ZoomParDefaut();
     std::string RenvoieToutTexte(int ecran, int ligne);
 
     QString Titre() const;
@@ -198,6 +200,7 @@ private:
     void stylo(int bouton, int32_t couleur);
     void toutesTouches(int premier, int dernier, int16_t valeur);
     void disposition(int largeur, int hauteur);
+    void synchroniseBarres();
     bool ecritFichier(const std::string& chemin, bool version9, bool quiet);
 
     EtatGenerateur& etat_;
@@ -211,7 +214,5 @@ private:
     CrochetMolette* crochet_ = nullptr;
     bool lecteurDejaAffiche_ = false;
     bool lecteurVisibleAuMinimise_ = false;
-    int valeurVScroll_ = 0;
-    int valeurHScroll_ = 0;
     QWidget* centre_ = nullptr;
 };

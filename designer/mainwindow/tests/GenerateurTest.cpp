@@ -105,7 +105,9 @@ TEST_F(Banc, StartWithNoSettings)
     EXPECT_EQ(etat.iFormatSauvegarde, 1);
     EXPECT_EQ(etat.iModifie, 0);
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
-    EXPECT_EQ(g->graphe.Position(1).X, 557);  // 464 scaled by 1.2
+    // Scaled by 1.2 and centred on screen 1.
+    EXPECT_NEAR(g->graphe.Position(1).X, g->Out->width() / 2.0, 0.5);
+    EXPECT_EQ(g->graphe.Position(2).X - g->graphe.Position(1).X, 140);
     for (auto* a : g->mAncienFichier)
         EXPECT_FALSE(a->isVisible());
     EXPECT_EQ(g->Panneaux[1]->text(), "E10: 1/ 100");

@@ -17,13 +17,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "EcrivainEcr.h"
-#include "FichierAtomique.h"
 #include "FormAbout.h"
-#include "FormAntenne.h"
 #include "FormCode.h"
 #include "FormLecteur.h"
 #include "Intro.h"
@@ -34,18 +29,14 @@
 #include "UtilitairesFenetre.h"
 #include "UtilitairesTexte.h"
 #include "ecran/cEcran.h"
-#include "ecran/EcrHeader.h"
-#include "ecran/cStockage.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
 using namespace ravlin::platform;
-using ravlin::ecran::cStockage;
 
 namespace {
-constexpr const char* kSectionRecents = "Sauvegarde Ancien Noms";
 
 struct DefBouton {
     const char* cle;   // nullptr: separator
@@ -73,27 +64,11 @@ QIcon iconeTexte(const QString& texte, const QColor& couleur)
     return QIcon(p);
 }
 
-// Runs a scope's last step on every way out.
-template <typename F>
-struct EnSortie {
-    F f;
-    ~EnSortie() { f(); }
-};
-template <typename F>
-EnSortie(F) -> EnSortie<F>;
-
-MsgIcon iconeBibliotheque(ravlin::ecran::MessageIcon icone)
-{
-    switch (icone) {
-    case ravlin::ecran::MessageIcon::Exclamation: return MsgIcon::Exclamation;
-    case ravlin::ecran::MessageIcon::Information: return MsgIcon::Information;
-    default: return MsgIcon::None;
-    }
-}
 }
 
 Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
-    : QMainWindow(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages)
+    : QMainWindow(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages),
+      documents_(*this, etat, dialogues, reglages)
 {
     setObjectName("Generateur");
     centre_ = new QWidget(this);
@@ -418,12 +393,7 @@ void Generateur::Form_Load()
     iEcranCibleLien = 1;
     bLienEnCours = bGroupeDeplace = bBoiteDeplacee = false;
     graphe.EtendueBoites(etat_.iModelePrecedent);
-    for (int i = 0; i < 4; ++i) {
-        AnciensFichiers[static_cast<size_t>(i)] =
-            reglages_.getSetting(kAppReglages, kSectionRecents, "Fichier" + std::to_string(i + 1), "");
-        mAncienFichier[static_cast<size_t>(i)]->setText(QU(AnciensFichiers[static_cast<size_t>(i)]));
-        mAncienFichier[static_cast<size_t>(i)]->setVisible(!AnciensFichiers[static_cast<size_t>(i)].empty());
-    }
+    documents_.ChargerRecents();
     graphe.BornesNiveau(Graphe::kNiveauDefaut);
     synchroniseBarres();
     DisposerFenetre();
@@ -524,6 +494,18 @@ bool Generateur::eventFilter(QObject* objet, QEvent* event)
     return QMainWindow::eventFilter(objet, event);
 }
 
+void Generateur::mNouveau_Click() { documents_.Nouveau(); }
+void Generateur::mOuvrir_Click() { documents_.Ouvrir(); }
+void Generateur::mAncienFichier_Click(int index) { documents_.OuvrirRecent(index); }
+void Generateur::mEcrire_Click() { documents_.Ecrire(); }
+void Generateur::mEnregistrerSous_Click() { documents_.EnregistrerSous(); }
+void Generateur::Timer1_Timer() { documents_.TopMinuterie(); }
+
+void Generateur::mQuitter_Click()
+{
+    close();
+}
+
 void Generateur::closeEvent(QCloseEvent* event)
 {
     // Never while a file is being written or read: the write would lose its window.
@@ -542,349 +524,6 @@ void Generateur::closeEvent(QCloseEvent* event)
     if (progression_)
         progression_->hide();
     event->accept();
-}
-
-// ---- Document commands ----
-
-bool Generateur::QuestionEnregistrer()
-{
-    if (etat_.iModifie != 1)
-        return true;
-    const MsgAnswer r = dialogues_.messageBox(Q(etat_.Texte(290)), MsgButtons::YesNo, MsgIcon::Information, "Ravlin");
-    if (r != MsgAnswer::Yes)
-        return true;
-    return EnregistrerCourant();
-}
-
-bool Generateur::EnregistrerCourant()
-{
-    if (!sFichierCourant.empty())
-        return EnregistrerDocument(false, false);
-    Lecteur().hide();
-    const bool ok = EnregistrerDocument(true, false);
-    Lecteur().show();
-    return ok;
-}
-
-void Generateur::mNouveau_Click()
-{
-    if (etat_.bEcritureEnCours || !QuestionEnregistrer())
-        return;
-    sFichierCourant.clear();
-    legende(false);
-    VScroll1->setValue(0);
-    HScroll1->setValue(0);
-    Out->hide();
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
-        etat_.LibereEcran(i);
-    graphe.DispositionNouveau(etat_.iNbLignesModele, etat_.iNbColonnesModele);
-    iEcranCourant = 1;
-    Lecteur().TransfertDonneesVersTerminal(1);
-    graphe.EtendueBoites(etat_.iModelePrecedent);
-    ZoomGraphe(1.2f);
-    Rafraichissement();
-    afficheEtatEcran1();
-    etat_.iModifie = 0;
-    Out->show();
-}
-
-void Generateur::mOuvrir_Click()
-{
-    if (etat_.bEcritureEnCours)
-        return;
-    Lecteur().hide();
-    if (QuestionEnregistrer())
-        OuvrirDocument("");
-    Lecteur().show();
-}
-
-void Generateur::mAncienFichier_Click(int index)
-{
-    if (index < 0 || index > 3 || etat_.bEcritureEnCours || !QuestionEnregistrer())
-        return;
-    const std::string nom = AnciensFichiers[static_cast<size_t>(index)];
-    if (!nom.empty())
-        OuvrirDocument(nom);
-}
-
-void Generateur::mEcrire_Click()
-{
-    // A document without a name goes through Save As; nothing is marked saved unwritten.
-    if (sFichierCourant.empty())
-        EnregistrerCourant();
-    else
-        EnregistrerDocument(false, false);
-}
-
-void Generateur::mEnregistrerSous_Click()
-{
-    Lecteur().hide();
-    EnregistrerDocument(true, false);
-    Lecteur().show();
-}
-
-void Generateur::mQuitter_Click()
-{
-    close();
-}
-
-int Generateur::VerifierFichierEcr(const std::string& sNom, int32_t& lVersion, int32_t& lNombre)
-{
-    using ravlin::ecran::EcrHeader;
-    const EcrHeader entete = ravlin::ecran::readEcrHeader(sNom);
-    switch (entete.status) {
-    case EcrHeader::Status::Ok:
-        lVersion = entete.version;
-        lNombre = entete.count;
-        return 1;
-    case EcrHeader::Status::Empty:
-        dialogues_.messageBox(Q(etat_.Texte(40)), MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
-        break;
-    case EcrHeader::Status::NotAFile:
-        dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        break;
-    case EcrHeader::Status::NotEcr:
-        dialogues_.messageBox("Le fichier " + QU(sNom) + " n'est pas un fichier .ecr valide", MsgButtons::Ok,
-                              MsgIcon::None, kTitreProgramme);
-        break;
-    case EcrHeader::Status::Error:
-        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier " + entete.description), MsgButtons::Ok,
-                              MsgIcon::None, kTitreProgramme);
-        break;
-    }
-    return -1;
-}
-
-bool Generateur::OuvrirDocument(const std::string& sNom)
-{
-    if (etat_.bEcritureEnCours)
-        return false;
-    std::string chemin = sNom;
-    if (chemin.empty()) {
-        // The Open dialog lists every file: no file-type list.
-        FileDialogOptions o;
-        o.defaultExtension = "*.ecr";
-        o.initialDir = QU(etat_.DossierProgramme.string());
-        const auto choix = dialogues_.openFile(o);
-        if (!choix)
-            return false;
-        chemin = U(*choix);
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(chemin, ec)) {
-        dialogues_.messageBox(Q(etat_.Texte(41)) + " " + QU(chemin), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        return false;
-    }
-    int32_t version = 0, nombre = 0;
-    if (VerifierFichierEcr(chemin, version, nombre) != 1)
-        return false;
-    // The same test as the reader's: only an ordinary file counts as the marker.
-    if (version < 6 && !std::filesystem::is_regular_file(ravlin::ecran::version5MarkerPath(), ec)) {
-        dialogues_.messageBox(Q(etat_.Texte(5)), MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
-        return false;
-    }
-
-    // The file is read into 100 new screens; the document takes them over only when the
-    // reader got through the whole file.
-    std::array<std::shared_ptr<cEcran>, EtatGenerateur::kEcrans> lus;
-    for (auto& e : lus) {
-        e = std::make_shared<cEcran>();
-        e->iTypelecteur = 3;
-    }
-    std::array<int32_t, 600> donnees{};
-    int32_t resultat = cStockage::kEchec;
-    {
-        etat_.bEcritureEnCours = true;
-        EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
-        cStockage lecteur(
-            [this](const ravlin::ecran::LibraryMessage& m) {
-                dialogues_.messageBox(Q(m.text), MsgButtons::Ok, iconeBibliotheque(m.icon),
-                                      m.title.empty() ? QString(kTitreProgramme) : Q(m.title));
-            },
-            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-        resultat = lecteur.LireFichier(chemin, lus, donnees);
-    }
-    // A version-4 file holds nothing the reader can take: taking it over would let the next
-    // save replace it with an empty document, so it is refused like any older file.
-    if (resultat == cStockage::kVersion4)
-        dialogues_.messageBox(Q(etat_.Texte(5)), MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
-    if (resultat != cStockage::kLu) {
-        Out->show();
-        return false;
-    }
-
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
-        etat_.Ecrans()[static_cast<size_t>(i)] = lus[static_cast<size_t>(i - 1)];
-    etat_.iFormatChoisi = version == 9 ? 0 : 1;
-    sFichierCourant = chemin;
-    legende(false);
-    EffacerGraphe();
-    Out->hide();
-
-    int modele = 1;
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
-        cEcran& e = etat_.Ecran(i);
-        modele = std::max<int>(modele, e.iTypelecteur);
-        e.MonActivationSaisie()->iSaisieMasseStandard = 0;
-    }
-    if (!ModeleParCode(modele))
-        modele = 3;
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i) {
-        const size_t k = static_cast<size_t>(i - 1);
-        if (version >= 8)
-            Graphe::FixePoint(graphe.Position(i), donnees[6 * k], donnees[6 * k + 1]);
-        else
-            Graphe::FixePoint(graphe.Position(i), donnees[2 * k], donnees[2 * k + 1]);
-    }
-    if (version >= 8)
-        graphe.EtendueBoite = {donnees[2], donnees[3], donnees[4], donnees[5]};
-    else
-        graphe.EtendueBoites(modele);
-    bBoiteDeplacee = false;
-    bRectangleSelection = false;
-
-    RecentApresOuverture(AnciensFichiers, sFichierCourant);
-    metAJourRecents();
-
-    etat_.iModele = static_cast<int16_t>(modele);
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
-    etat_.iModelePrecedent = static_cast<int16_t>(modele);
-    changeModele(modele);
-    etat_.iModifie = 0;
-    legende(false);
-    Boutons[12]->setEnabled(false);
-    afficheEtatEcran1();
-    Out->show();
-    return true;
-}
-
-void Generateur::metAJourRecents()
-{
-    for (int i = 0; i < 4; ++i)
-        mAncienFichier[static_cast<size_t>(i)]->setText(QU(AnciensFichiers[static_cast<size_t>(i)]));
-    enregistreRecents();
-}
-
-void Generateur::enregistreRecents()
-{
-    for (int i = 0; i < 4; ++i)
-        reglages_.saveSetting(kAppReglages, kSectionRecents, "Fichier" + std::to_string(i + 1),
-                              AnciensFichiers[static_cast<size_t>(i)]);
-}
-
-bool Generateur::ecritFichier(const std::string& chemin, bool version9, bool quiet)
-{
-    EcrivainEcr ecrivain(etat_, graphe);
-    if (!quiet)
-        ecrivain.setProgression(&FenetreProgression());
-    ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    const bool ok = version9 ? ecrivain.EnregistrerEcrV9(chemin, 100, quiet)
-                             : ecrivain.EnregistrerEcrV10(chemin, 100, quiet);
-    if (!ok)
-        dialogues_.messageBox("The file " + QU(chemin) + " could not be saved: " + QU(ecrivain.Erreur()),
-                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
-    return ok;
-}
-
-bool Generateur::EnregistrerDocument(bool bSousNom, bool bAutoSave)
-{
-    if (etat_.bEcritureEnCours)
-        return false;
-    std::string chemin = sFichierCourant;
-    if (bSousNom) {
-        Lecteur().hide();
-        if (etat_.iModele < 4) {
-            const int16_t formatAvant = etat_.iFormatSauvegarde;
-            FormAntenne choix(etat_, this);
-            dialogues_.showModal(choix);
-            if (etat_.iFormatSauvegarde == -1) {
-                // Cancelled: the format stays what it was and nothing is written.
-                etat_.iFormatSauvegarde = formatAvant;
-                Lecteur().show();
-                return false;
-            }
-            Rafraichissement();
-        }
-        FileDialogOptions o;
-        o.defaultExtension = "*.ecr";
-        o.filter = Q(etat_.Texte(256)) + "|*.ecr";
-        if (!sFichierCourant.empty())
-            o.initialDir = QU(std::filesystem::path(sFichierCourant).parent_path().string());
-        const auto choix = dialogues_.saveFile(o);
-        Lecteur().show();
-        if (!choix)
-            return false;
-        chemin = U(*choix);
-    }
-    if (chemin.empty()) {
-        dialogues_.messageBox(Q(etat_.Texte(4)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        return false;
-    }
-    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
-
-    bool version9;
-    if (bAutoSave) {
-        // The autosave writes as the next save would and leaves the save format alone.
-        version9 = etat_.iModele <= 3 && (etat_.iFormatChoisi == 0 || etat_.iFormatSauvegarde == 0);
-    } else {
-        if (etat_.iFormatChoisi == 0) {
-            const MsgAnswer r = dialogues_.messageBox(Q(etat_.Texte(268)), MsgButtons::OkCancel,
-                                                      MsgIcon::Information, "Ravlin");
-            if (r != MsgAnswer::Ok)
-                return false;
-            etat_.iFormatChoisi = 1;
-        }
-        if (etat_.iModele > 3)
-            etat_.iFormatSauvegarde = 1;
-        version9 = etat_.iFormatSauvegarde == 0;
-    }
-
-    const NomsSauvegarde noms = NomsSauvegardePour(chemin);
-    etat_.bEcritureEnCours = true;
-    EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
-    if (bAutoSave) {
-        if (!ecritFichier(noms.autoSave, version9, true))
-            return false;
-        RecentApresEnregistrement(AnciensFichiers, sFichierCourant);
-        metAJourRecents();
-        return true;
-    }
-
-    std::error_code ec;
-    // A document itself named <stem>.bak would be its own previous-file copy.
-    if (noms.precedent != chemin && std::filesystem::is_regular_file(chemin, ec)) {
-        // The previous file is copied, not moved: it stays in place until the new one replaces it.
-        std::ifstream ancien(chemin, std::ios::binary);
-        std::ostringstream contenu;
-        contenu << ancien.rdbuf();
-        FichierAtomique copie;
-        const std::string octets = contenu.str();
-        if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
-            dialogues_.messageBox("The file " + QU(noms.precedent) + " could not be written: " + QU(copie.Erreur()),
-                                  MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
-            return false;
-        }
-    }
-    if (!ecritFichier(chemin, version9, false))
-        return false;
-    ecritFichier(noms.autoSave, version9, true);
-
-    sFichierCourant = chemin;
-    RecentApresEnregistrement(AnciensFichiers, sFichierCourant);
-    metAJourRecents();
-    etat_.iModifie = 0;
-    legende(false);
-    Boutons[12]->setEnabled(true);
-    return true;
-}
-
-void Generateur::Timer1_Timer()
-{
-    if (++iCompteurMinuterie < 5)
-        return;
-    iCompteurMinuterie = 0;
-    if (!sFichierCourant.empty() && !etat_.bEcritureEnCours)
-        EnregistrerDocument(false, true);
 }
 
 // ---- Language, About, code window, help ----

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CommandesDocument.h"
 #include "EtatGenerateur.h"
 #include "FichiersRecents.h"
 #include "Graphe.h"
@@ -29,8 +30,8 @@ class Dialogs;
 class Settings;
 }
 
-// The designer's main window: menus, toolbar, status bar, the chart surface and the document
-// commands (New, Open, Save, Save As, recent files, autosave).
+// The designer's main window: menus, toolbar, status bar and the chart surface; the document
+// commands are CommandesDocument's.
 class Generateur : public QMainWindow {
     Q_OBJECT
 public:
@@ -154,15 +155,19 @@ public:
     void VScroll1_Change();
     void HScroll1_Change();
 
-    // Document routines.
-    bool OuvrirDocument(const std::string& sNom);
-    int VerifierFichierEcr(const std::string& sNom, int32_t& lVersion, int32_t& lNombre);
-    // True when the document was written (Save As included); false when cancelled or failed.
-    bool EnregistrerDocument(bool bSousNom, bool bAutoSave);
-    // The toolbar's "Save" and the Yes of the save question.
-    bool EnregistrerCourant();
-    // Asks whether to save a modified document; false when the command must stop.
-    bool QuestionEnregistrer();
+    // Document routines (CommandesDocument's).
+    CommandesDocument& Documents() { return documents_; }
+    bool OuvrirDocument(const std::string& sNom) { return documents_.OuvrirDocument(sNom); }
+    int VerifierFichierEcr(const std::string& sNom, int32_t& lVersion, int32_t& lNombre)
+    {
+        return documents_.VerifierFichierEcr(sNom, lVersion, lNombre);
+    }
+    bool EnregistrerDocument(bool bSousNom, bool bAutoSave)
+    {
+        return documents_.EnregistrerDocument(bSousNom, bAutoSave);
+    }
+    bool EnregistrerCourant() { return documents_.EnregistrerCourant(); }
+    bool QuestionEnregistrer() { return documents_.QuestionEnregistrer(); }
 
     void AppliquerLangue();
     void DisposerFenetre();
@@ -188,6 +193,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    friend class CommandesDocument;
+
     void creeMenus();
     void creeBarreOutils();
     void changeModele(int code);
@@ -195,13 +202,10 @@ private:
     void afficheEtatEcran1();
     void marqueModifie();
     void legende(bool modifie);
-    void metAJourRecents();
-    void enregistreRecents();
     void stylo(int bouton, int32_t couleur);
     void toutesTouches(int premier, int dernier, int16_t valeur);
     void disposition(int largeur, int hauteur);
     void synchroniseBarres();
-    bool ecritFichier(const std::string& chemin, bool version9, bool quiet);
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -215,4 +219,5 @@ private:
     bool lecteurDejaAffiche_ = false;
     bool lecteurVisibleAuMinimise_ = false;
     QWidget* centre_ = nullptr;
+    CommandesDocument documents_;
 };

@@ -143,6 +143,11 @@ static std::optional<std::size_t> findKey(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
+bool ProfileFile::sameName(std::string_view a, std::string_view b)
+{
+    return platform::sameName(a, b);
+}
+
 bool ProfileFile::validSectionName(std::string_view section)
 {
     const std::string_view t = trim(section);

@@ -63,6 +63,10 @@ public:
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);
 
+    // Names compared as the profile functions compare them: ASCII and Windows-1252 letters
+    // without regard to case, nothing trimmed.
+    static bool sameName(std::string_view a, std::string_view b);
+
     static bool validSectionName(std::string_view section);
     static bool validKeyName(std::string_view key);
     static bool validValue(std::string_view value);

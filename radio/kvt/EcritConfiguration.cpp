@@ -1,0 +1,103 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/profile/ProfileFile.h"
+#include "platform/text/BasicNumbers.h"
+#include "radio/kvt/Globale.h"
+
+namespace ravlin::kvt {
+
+namespace {
+
+class Redacteur {
+public:
+    void section(const std::string& nom) { texte_ += "[" + nom + "]\r\n"; }
+    void cle(const char* nom, const std::string& valeur)
+    {
+        if (!platform::ProfileFile::validValue(valeur)) ok_ = false;
+        texte_ += nom;
+        texte_ += '=';
+        texte_ += valeur;
+        texte_ += "\r\n";
+    }
+    void cle(const char* nom, std::int64_t valeur) { cle(nom, text::dec(valeur)); }
+
+    bool ok() const { return ok_; }
+    std::string& texte() { return texte_; }
+
+private:
+    std::string texte_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool TexteConfiguration(const ControleKvt& control, const EtatProgrammeKvt& etat,
+                        std::string& texte)
+{
+    Redacteur r;
+    r.section("General");
+    r.cle("Version", kSignatureKvt);
+    r.cle("CommPort", control.commPort());
+    r.cle("BaudRate", control.baudRate());
+    r.cle("Enabled", control.enabled() ? 1 : 0);
+    r.cle("Synchro", control.synchro());
+    r.cle("TimeOut", control.timeOut());
+    r.cle("Timer", control.timer());
+    r.cle("mode", control.mode());
+    r.cle("SendToPc", etat.send2PC ? 1 : 0);
+    r.cle("TimeNotify", etat.timeNotify);
+    r.cle("TimeGoingOn", etat.timeGoingOn);
+    r.section("Devices");
+    r.cle("FirstDevice", etat.premierTerminal);
+    r.cle("LastDevice", etat.dernierTerminal);
+    const int n = control.satelliteCount();
+    for (int k = 1; k <= kSectionsSatellite; ++k) {
+        r.section("Satellite" + text::dec(k));
+        if (k <= n) {
+            const auto station = control.satellite(k);
+            r.cle("SatId", station.satId);
+            r.cle("Interface", station.interfaceKind);
+            r.cle("Enabled", station.enabled);
+        } else {
+            r.cle("SatId", kSatelliteLibre);
+            r.cle("Interface", 0);
+            r.cle("Enabled", 0);
+        }
+    }
+    // More base stations than sections cannot be written without losing some.
+    if (n > kSectionsSatellite) return false;
+    texte = std::move(r.texte());
+    return r.ok();
+}
+
+std::string NomSauvegardeKvt(const std::string& sFichier)
+{
+    const std::filesystem::path p(sFichier);
+    return (p.parent_path() / (p.stem().string() + ".bak")).string();
+}
+
+bool EcritConfiguration(const std::string& sFichier, const ControleKvt& control,
+                        const EtatProgrammeKvt& etat)
+{
+    if (sFichier.empty()) return false;
+    std::string texte;
+    if (!TexteConfiguration(control, etat, texte)) return false;
+
+    std::error_code ec;
+    const auto etatFichier = std::filesystem::status(sFichier, ec);
+    if (std::filesystem::exists(etatFichier)) {
+        if (!std::filesystem::is_regular_file(etatFichier)) return false;
+        std::ifstream in(sFichier, std::ios::binary);
+        std::ostringstream precedent;
+        precedent << in.rdbuf();
+        if (!in || !precedent) return false;
+        if (!platform::writeFileAtomically(NomSauvegardeKvt(sFichier), precedent.str()))
+            return false;
+    }
+    return platform::writeFileAtomically(sFichier, texte);
+}
+
+}  // namespace ravlin::kvt

@@ -136,6 +136,30 @@ inline void CopieEcran(cEcran& dst, cEcran& src)
     *dst.MesTouches() = *src.MesTouches();
 }
 
+// An input zone with every member away from both its initial and its reset value.
+inline void RemplitSaisie(cActivationSaisie& s, int ligne, int colonne, int mini, int maxi)
+{
+    s.iLaser = 3;
+    s.lClavier = 7;
+    for (int n = 1; n <= 6; ++n)
+        s.codesBarresPossible(n) = static_cast<uint8_t>(40 + n);
+    s.iShift = 1;
+    s.iPoint = 1;
+    s.SetSpace(1);
+    s.SetX(colonne);
+    s.SetY(ligne);
+    s.iMinimum = static_cast<int16_t>(mini);
+    s.iMaximum = static_cast<int16_t>(maxi);
+    s.iSecret = 1;
+    s.iSaisieMasseStandard = 1;
+    s.iSaisieMasseRapide = 1;
+    s.sDefaut = "defaut";
+    s.lTypeTexte = 2;
+    s.lFont = 3;
+    s.sDefautChar = "*";
+    s.lEcranSuivantSaisieInterne = 42;
+}
+
 // One screen with every member away from its initial value: all 25 lines and fields (some
 // past 16 or 20 columns), an input zone, every key linked, text types and fonts.
 inline void RemplitEcranRiche(cEcran& e, int modele)
@@ -160,26 +184,7 @@ inline void RemplitEcranRiche(cEcran& e, int modele)
         c.SetLongueur(1 + k % 6);
         c.sTexte = "v" + std::to_string(k);
     }
-    auto& s = *e.MonActivationSaisie();
-    s.iLaser = 3;
-    s.lClavier = 5;
-    for (int n = 1; n <= 6; ++n)
-        s.codesBarresPossible(n) = static_cast<uint8_t>(33 + n);
-    s.iShift = 1;
-    s.iPoint = 1;
-    s.SetSpace(1);
-    s.SetX(4);
-    s.SetY(2);
-    s.iMinimum = 3;
-    s.iMaximum = 30;
-    s.iSecret = 1;
-    s.iSaisieMasseStandard = 1;
-    s.iSaisieMasseRapide = 1;
-    s.sDefaut = "abc";
-    s.lTypeTexte = 2;
-    s.lFont = 1;
-    s.sDefautChar = "*";
-    s.lEcranSuivantSaisieInterne = 9;
+    RemplitSaisie(*e.MonActivationSaisie(), 2, 4, 3, 30);
     auto& t = *e.MesTouches();
     for (int k = 0; k < cTouches::kNbTouches; ++k) {
         t.setFlag(k, 1);

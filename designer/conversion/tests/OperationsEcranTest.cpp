@@ -2,35 +2,12 @@
 
 #include <memory>
 
+#include "Documents.h"
 #include "OperationsEcran.h"
 
 using O = OperationsEcran;
 
 namespace {
-// An input zone with every member away from both its initial and its reset value.
-void remplitSaisie(cActivationSaisie& s, int ligne, int colonne, int mini, int maxi)
-{
-    s.iLaser = 3;
-    s.lClavier = 7;
-    for (int n = 1; n <= 6; ++n)
-        s.codesBarresPossible(n) = static_cast<uint8_t>(40 + n);
-    s.iShift = 1;
-    s.iPoint = 1;
-    s.SetSpace(1);
-    s.SetX(colonne);
-    s.SetY(ligne);
-    s.iMinimum = static_cast<int16_t>(mini);
-    s.iMaximum = static_cast<int16_t>(maxi);
-    s.iSecret = 1;
-    s.iSaisieMasseStandard = 1;
-    s.iSaisieMasseRapide = 1;
-    s.sDefaut = "defaut";
-    s.lTypeTexte = 2;
-    s.lFont = 3;
-    s.sDefautChar = "*";
-    s.lEcranSuivantSaisieInterne = 42;
-}
-
 void estReinitialisee(const cActivationSaisie& s)
 {
     EXPECT_EQ(s.iLaser, 1);
@@ -110,7 +87,7 @@ TEST(OperationsEcran, InputZoneClamps)
                                         << c.ligne << " column " << c.colonne << " " << c.mini << "/"
                                         << c.maxi);
         cActivationSaisie s;
-        remplitSaisie(s, c.ligne, c.colonne, c.mini, c.maxi);
+        RemplitSaisie(s, c.ligne, c.colonne, c.mini, c.maxi);
         switch (c.op) {
         case Operation::ParLignes: O::LimiteSaisieParLignes(s, c.limite); break;
         case Operation::AuReste: O::LimiteSaisieAuReste(s, c.limite); break;
@@ -230,15 +207,14 @@ TEST(OperationsEcran, ClearsKeepRowFontAndFieldText)
     EXPECT_EQ(c.sTexte, "v");
 
     cActivationSaisie s;
-    remplitSaisie(s, 5, 9, 3, 20);
+    RemplitSaisie(s, 5, 9, 3, 20);
     O::ReinitialiseSaisie(s);
     estReinitialisee(s);
-    // A reset zone asks the terminal for no input.
+    // A reset zone asks the terminal for no input: the frame is that of a new screen.
     auto f = std::make_shared<cEcran>();
-    remplitSaisie(*f->MonActivationSaisie(), 5, 9, 3, 20);
-    f->MonActivationSaisie()->sDefautChar = "_";
+    RemplitSaisie(*f->MonActivationSaisie(), 5, 9, 3, 20);
     O::ReinitialiseSaisie(*f->MonActivationSaisie());
-    EXPECT_EQ(f->RenvoieTrameEcran().find('3'), std::string::npos);
+    EXPECT_EQ(f->RenvoieTrameEcran(), std::make_shared<cEcran>()->RenvoieTrameEcran());
 }
 
 TEST(OperationsEcran, KeysF5ToF9OffOthersKept)

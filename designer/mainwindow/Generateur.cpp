@@ -20,6 +20,7 @@
 
 #include "FormAbout.h"
 #include "FormCode.h"
+#include "ConversionModele.h"
 #include "FormLecteur.h"
 #include "Intro.h"
 #include "LignesTexte.h"
@@ -632,6 +633,48 @@ void Generateur::changeModele(int code)
     Boutons[12]->setEnabled(false);
     if (code >= 4)
         etat_.iFormatChoisi = 1;
+}
+
+namespace {
+// The chart surface and the terminal window, as a model conversion sees them.
+class HoteFenetre : public HoteConversion {
+public:
+    HoteFenetre(QWidget& out, std::function<void(int)> apresZoom, std::function<void()> rafraichit)
+        : out_(out), apresZoom_(std::move(apresZoom)), rafraichit_(std::move(rafraichit))
+    {
+    }
+    void RedessinGraphe(bool visible) override
+    {
+        out_.setVisible(visible);
+        if (visible)
+            out_.update();
+    }
+    int LargeurSurface() const override { return out_.width(); }
+    int HauteurSurface() const override { return out_.height(); }
+    void ApresZoom(int ancre) override { apresZoom_(ancre); }
+    void RafraichissementFinal() override { rafraichit_(); }
+
+private:
+    QWidget& out_;
+    std::function<void(int)> apresZoom_;
+    std::function<void()> rafraichit_;
+};
+}
+
+bool Generateur::convertitModele(int iModelePrecedent, int iModeleNouveau)
+{
+    HoteFenetre hote(
+        *Out,
+        [this](int ancre) {
+            // The anchor becomes current as AllerEcran makes it, but the terminal window is not
+            // written back: it still shows the previous model's screen.
+            synchroniseBarres();
+            iEcranCourant = static_cast<int16_t>(ancre);
+            Lecteur().TransfertDonneesVersTerminal(ancre);
+            Rafraichissement();
+        },
+        [this] { Lecteur().TransfertDonneesVersTerminal(iEcranCourant); });
+    return ConversionModele(etat_, graphe, hote).Convertir(iModelePrecedent, iModeleNouveau);
 }
 
 void Generateur::mK31_Click() { changeModele(1); }

@@ -1,0 +1,102 @@
+#include "radio/linkcontrol/ConfigFile.h"
+
+#include "platform/paths/Paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ravlin::linkcontrol {
+
+namespace fs = std::filesystem;
+
+fs::path ConfigFile::location(const std::optional<std::string>& folder) {
+  if (!folder) return platform::dataFile(kName);
+  return fs::path(*folder) / kName;
+}
+
+std::string ConfigFile::encode(const ControlConfig& c) {
+  std::string out;
+  auto field = [&](std::int16_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%05d", v);
+    out.append(buf, 5);
+  };
+  for (std::int16_t v : {c.speedCode, c.port, c.timeOut, c.synchro, c.timer, c.send2pc, c.timeNotify, c.timeGoingOn,
+                         c.mode})
+    field(v);
+  field(static_cast<std::int16_t>(c.stations.size()));
+  field(static_cast<std::int16_t>(c.devices.size()));
+  for (auto id : c.stations) field(id);
+  for (const auto& d : c.devices)
+    for (std::int16_t v : {d.devId, d.bufferSize, d.rfMax, d.rfMin, d.pid, d.enabled}) field(v);
+  return out;
+}
+
+bool ConfigFile::write(const fs::path& file, const ControlConfig& c) {
+  const std::string bytes = encode(c);
+  std::string tmp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == bytes.size() && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0;
+  ::close(fd);
+  std::error_code ec;
+  if (ok) fs::rename(tmp, file, ec);
+  if (!ok || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+ConfigFile::ReadResult ConfigFile::decode(const std::string& bytes) {
+  ReadResult r;
+  r.status = ReadStatus::Short;
+  std::size_t at = 0;
+  auto next = [&](std::int16_t& v) {
+    if (bytes.size() - at < 5) return false;
+    const std::string text = bytes.substr(at, 5);
+    at += 5;
+    v = static_cast<std::int16_t>(std::strtol(text.c_str(), nullptr, 10));
+    ++r.fieldsRead;
+    return true;
+  };
+  ControlConfig& c = r.config;
+  std::int16_t n = 0, m = 0;
+  for (std::int16_t* v : {&c.speedCode, &c.port, &c.timeOut, &c.synchro, &c.timer, &c.send2pc, &c.timeNotify,
+                          &c.timeGoingOn, &c.mode, &n, &m})
+    if (!next(*v)) return r;
+  // Counts beyond what the file can hold end as a short file, not as a huge allocation.
+  for (std::int16_t i = 0; i < n; ++i) {
+    std::int16_t id = 0;
+    if (!next(id)) return r;
+    c.stations.push_back(id);
+  }
+  for (std::int16_t i = 0; i < m; ++i) {
+    ConfigDevice d;
+    for (std::int16_t* v : {&d.devId, &d.bufferSize, &d.rfMax, &d.rfMin, &d.pid, &d.enabled})
+      if (!next(*v)) return r;
+    c.devices.push_back(d);
+  }
+  r.status = ReadStatus::Ok;
+  return r;
+}
+
+ConfigFile::ReadResult ConfigFile::read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ReadResult{};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return decode(s.str());
+}
+
+}  // namespace ravlin::linkcontrol

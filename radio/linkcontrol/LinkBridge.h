@@ -1,0 +1,44 @@
+#pragma once
+// The library's callbacks carry no context: they reach the process's current control through
+// this bridge. Each notice that carries data is sent to the control's event loop (the library's
+// thread waits until the control has handled it); the two result notices are posted. Library
+// threads touch only the shared state below.
+
+#include "platform/events/Clock.h"
+#include "platform/events/EventLoop.h"
+#include "qdxcli32.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace ravlin::linkcontrol {
+
+class QDXCCTL;
+
+struct LinkShared {
+  LinkShared(platform::EventLoop& l, const platform::Clock& c) : loop(l), clock(c) {}
+  platform::EventLoop& loop;
+  const platform::Clock& clock;
+  std::atomic<std::int32_t> synchro{1};
+  std::atomic<std::int32_t> timerMs{500};
+  std::atomic<std::int32_t> continuePolling{1};
+  std::atomic<bool> pendingNotice{true};
+  std::atomic<std::int64_t> lastPostMs{INT64_MIN / 2};
+  std::mutex timerMutex;
+  platform::EventLoop::TimerId dataTimer = 0;  // under timerMutex; 0 while none
+  // Owner thread only; null once the control is gone, so late notices are dropped.
+  QDXCCTL* control = nullptr;
+};
+
+namespace bridge {
+// Makes `shared` the control that receives the library's notices.
+void setCurrent(std::shared_ptr<LinkShared> shared);
+// Stops notices to `shared` if it is still the current one.
+void clearCurrent(const LinkShared* shared);
+// The callback table that the control hands to the library.
+QDX_CallbackTable callbackTable();
+}  // namespace bridge
+
+}  // namespace ravlin::linkcontrol

@@ -1,0 +1,87 @@
+#include "runtime/common/ScreenSet.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ecran/EcrHeader.h"
+#include "ecran/cStockage.h"
+#include "runtime/common/RuntimeTrace.h"
+
+namespace ravlin::runtime {
+
+ecran::cEcran* ScreenSet::at(int n)
+{
+    if (!has(n))
+        return nullptr;
+    auto& slot = screens_[static_cast<std::size_t>(n - 1)];
+    if (!slot)
+        slot = std::make_shared<ecran::cEcran>();
+    return slot.get();
+}
+
+std::int16_t ScreenSet::model()
+{
+    auto* e = at(1);
+    return e ? e->iTypelecteur : 0;
+}
+
+iConstOpenRF ScreenSet::open(const std::string& path, const ScreenFileTexts& texts, const RuntimeTrace& trace,
+                             int firstModel, int lastModel, const ecran::MessageSink& messages)
+{
+    trace.step(texts.launching);
+    trace.step(texts.openingPrefix + path + texts.openingSuffix);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        trace.step(texts.openError);
+        return orfOpenFileError;
+    }
+    trace.step(texts.checking);
+    const ecran::EcrHeader header = ecran::readEcrHeader(path);
+    if (header.status == ecran::EcrHeader::Status::Error || header.status == ecran::EcrHeader::Status::NotAFile) {
+        trace.step(texts.openError);
+        return orfOpenFileError;
+    }
+    if (header.status != ecran::EcrHeader::Status::Ok || header.marker != '#') {
+        trace.step(texts.typeError);
+        return orfNonECRFile;
+    }
+    trace.step(texts.typeOk);
+    if (header.version < 7) {
+        trace.step(texts.versionError);
+        return orfFileVersionError;
+    }
+    trace.step(texts.versionOk);
+    trace.step(texts.loading);
+    if (header.count < 1) {
+        trace.step(texts.loadError);
+        return orfLoadFileError;
+    }
+    // Fresh screens, so a partly read file is never served mixed with the previous one. Files
+    // before version 10 store no model code: the previous screens' codes carry over.
+    std::vector<std::shared_ptr<ecran::cEcran>> fresh(static_cast<std::size_t>(header.count));
+    if (header.version < 10) {
+        for (std::size_t i = 0; i < fresh.size() && i < screens_.size(); ++i) {
+            if (screens_[i] && screens_[i]->iTypelecteur != 0) {
+                fresh[i] = std::make_shared<ecran::cEcran>();
+                fresh[i]->iTypelecteur = screens_[i]->iTypelecteur;
+            }
+        }
+    }
+    std::vector<std::int32_t> chart(6000);
+    ecran::cStockage stockage(messages);
+    if (stockage.LireFichier(path, fresh, chart) < 0) {
+        trace.step(texts.loadError);
+        return orfLoadFileError;
+    }
+    screens_ = std::move(fresh);
+    trace.step(texts.loadOk);
+    trace.step(texts.checkingModel);
+    const int m = model();
+    if (m < firstModel || m > lastModel) {
+        trace.step(texts.modelError);
+        return orfCheckTerminalTypeError;
+    }
+    return orfOpenOk;
+}
+
+}  // namespace ravlin::runtime

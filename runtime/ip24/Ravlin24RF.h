@@ -1,0 +1,77 @@
+#pragma once
+// The 2.4 GHz runtime control: serves the screens of a .ecr file to terminals that talk UDP.
+// Every datagram is acknowledged; TimerControleEnvoi sends one queued datagram a millisecond
+// and TimerControleTraitement hands one terminal message a millisecond to the host as
+// Transition. Everything runs on the thread of the event loop given at construction, the
+// host's thread; the control must be destroyed there.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/ip24/NetworkSettings.h"
+#include "platform/events/Clock.h"
+#include "platform/events/EventLoop.h"
+#include "platform/net/UdpEndpoint.h"
+#include "runtime/common/ControlCore.h"
+
+namespace ravlin::platform {
+class UdpWatcher;
+}
+
+namespace ravlin::runtime {
+
+class Ravlin24RF : public ControlCore {
+public:
+    explicit Ravlin24RF(platform::EventLoop& loop, const platform::Clock& clock = platform::SteadyClock::instance());
+    ~Ravlin24RF() override;
+
+    // The first terminal with that address: its IP address text, "" when none.
+    std::string GetIP(std::int16_t iTermAddress) const;
+    iSdScrStatus SendScreen(std::int16_t iTerAdress, std::int16_t iNextScreen);
+    // lLocalPort 0 binds a free port and gives it back.
+    iConstOpenRF OpenRF(const std::string& sCheminFichierECR, std::int32_t& lLocalPort);
+    void CloseRF();
+    iStatus Status() const { return status(); }
+
+    // Settings used by the next OpenRF; without them OpenRF reads the user's settings.
+    void setNetworkSettings(NetworkSettings settings) { network_ = std::move(settings); }
+
+    std::int32_t UdpPort() const { return udpPort_; }
+
+    // Events of the endpoint and the two timers.
+    void MaSocket_DataArrival(const platform::Datagram& datagram);
+    void TimerControleEnvoi_Timer();
+    void TimerControleTraitement_Timer();
+
+    static constexpr int kTimerIntervalMs = 1;
+
+protected:
+    tMessage parseItem(std::string_view item) const override { return ParseIpMessage(item); }
+    std::string itemOf(const tMessage& msg) const override { return IpItem(msg); }
+    void traceEvent(const tMessage& msg, const ModeData& md) const override;
+    void traceRepeat(const tMessage& msg, bool answeredAgain) const override;
+    void traceNew(const tMessage& msg, const ModeData& md, bool newTerminal) const override;
+    void traceEviction(const tTerminal& t) const override;
+
+private:
+    bool OpenSocket(std::int32_t& port);
+    void CloseSocket();
+    void readDatagrams();
+    void sendOne();
+
+    platform::EventLoop& loop_;
+    const platform::Clock& clock_;
+    std::optional<NetworkSettings> network_;
+    NetworkSettings active_;
+    platform::UdpEndpoint MaSocket;
+    std::unique_ptr<platform::UdpWatcher> watcher_;
+    std::int32_t udpPort_ = 0;
+    std::optional<platform::EventLoop::TimerId> TimerControleEnvoi;
+    std::optional<platform::EventLoop::TimerId> TimerControleTraitement;
+    // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed.
+    double sendCredit_ = 0;
+    platform::Clock::time_point lastSendTick_{};
+};
+
+}  // namespace ravlin::runtime

@@ -1,0 +1,195 @@
+// The control against simulated terminals on loopback UDP: each terminal on its own address and
+// the control's port, every datagram checked against the screen library's frame.
+#include "Fixture24.h"
+
+#include <map>
+
+#include "testkit/ip24/SimTerminal24.h"
+
+using namespace ravlin;
+using namespace ravlin::runtime;
+using testkit::ip24::SimTerminal24;
+using namespace std::chrono_literals;
+
+namespace {
+
+class EndToEnd24 : public test::Fixture24 {
+protected:
+    void start(int terminals)
+    {
+        ASSERT_EQ(open(application(4, 5)), orfOpenOk);
+        for (int i = 0; i < terminals; ++i) {
+            auto t = std::make_unique<SimTerminal24>("127.0.0." + std::to_string(2 + i), static_cast<std::uint16_t>(port_),
+                                                     static_cast<std::int16_t>(i));
+            ASSERT_TRUE(t->open().ok());
+            t->setFrameCheck([this](const tMessage& m) -> std::optional<std::string> {
+                const auto it = expected_.find({m.iTermAddress, m.iSynchro});
+                if (it == expected_.end())
+                    return "<no answer expected>";
+                return it->second;
+            });
+            terms_.push_back(std::move(t));
+        }
+        // The host: connections get screen 2, keys screen 3, inputs a free-text answer.
+        control_->setTransitionListener([this](const std::string& data, std::int16_t a, std::int16_t mode,
+                                               std::int16_t, std::int16_t synchro) {
+            ++transitions_[a];
+            std::string f;
+            if (mode == 0) {
+                control_->SetNextScreen(2);
+                control_->SetLine(1, "HI " + std::to_string(a));
+                f = frame(2, {"HI " + std::to_string(a)});
+            } else if (mode == 1) {
+                control_->SetNextScreen(3);
+                control_->SetLine(2, "KEY " + data);
+                f = frame(3, {"", "KEY " + data});
+            } else {
+                AnswerLines l;
+                if (mode == 2) {
+                    control_->SetLine(1, "GOT");
+                    control_->SetLine(2, data);
+                    l.SetLine(1, "GOT");
+                    l.SetLine(2, data);
+                }
+                f = BuildFreeTextScreen(l, 25, 4).value();
+            }
+            expected_[{a, synchro}] = f;
+        });
+    }
+    bool waitAll(std::size_t acks, std::size_t answers)
+    {
+        return loop_.processEventsUntil([&] {
+            bool done = true;
+            for (auto& t : terms_) {
+                t->poll();
+                done = done && t->acks() >= acks && t->answers() >= answers;
+            }
+            return done;
+        }, 5000ms);
+    }
+    void checkNoFaults()
+    {
+        for (auto& t : terms_)
+            for (const auto& f : t->faults())
+                ADD_FAILURE() << f;
+    }
+
+    std::vector<std::unique_ptr<SimTerminal24>> terms_;
+    std::map<std::pair<int, int>, std::string> expected_;
+    std::map<int, int> transitions_;
+};
+
+TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
+{
+    start(3);
+    for (auto& t : terms_)
+        t->connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    for (auto& t : terms_)
+        EXPECT_EQ(t->screen(), 2);
+
+    // ENT on screen 1 leads to screen 2: the control answers, the host sees nothing.
+    for (auto& t : terms_) {
+        t->setScreen(1);
+        t->pressKey("ENT");
+        expected_[{t->address(), t->synchro()}] = frame(2);
+    }
+    ASSERT_TRUE(waitAll(2, 2));
+    for (auto& t : terms_)
+        EXPECT_EQ(transitions_[t->address()], 1);
+
+    // UP has no target: the host answers with screen 3.
+    for (auto& t : terms_) {
+        t->setScreen(1);
+        t->pressKey("UP");
+    }
+    ASSERT_TRUE(waitAll(3, 3));
+    for (auto& t : terms_) {
+        EXPECT_EQ(transitions_[t->address()], 2);
+        EXPECT_EQ(t->screen(), 3);
+    }
+
+    // An input, answered with free text; then its repeat gets the same answer, the host nothing.
+    for (auto& t : terms_)
+        t->input(2, "12345");
+    ASSERT_TRUE(waitAll(4, 4));
+    for (auto& t : terms_)
+        t->repeat();
+    ASSERT_TRUE(waitAll(5, 5));
+    for (auto& t : terms_) {
+        EXPECT_EQ(transitions_[t->address()], 3);
+        const auto& r = t->received();
+        ASSERT_GE(r.size(), 4u);
+        EXPECT_EQ(r[r.size() - 1].msg, r[r.size() - 3].msg);
+    }
+
+    // SendScreen keeps an answer that the next repeat fetches. It takes the lines the control
+    // holds (the first one those of the last free-text answer too) and empties them.
+    std::vector<std::string> held{"GOT", "12345"};
+    for (auto& t : terms_) {
+        control_->SetLine(3, "LATER");
+        held.resize(3);
+        held[2] = "LATER";
+        EXPECT_EQ(control_->SendScreen(t->address(), 4), sdscrOK);
+        expected_[{t->address(), t->synchro()}] = frame(4, held);
+        held = {};
+        t->repeat();
+    }
+    ASSERT_TRUE(waitAll(6, 6));
+    for (auto& t : terms_)
+        EXPECT_EQ(t->screen(), 4);
+
+    // Disconnection: an acknowledgement only, and the terminal leaves the table.
+    for (auto& t : terms_)
+        t->disconnect();
+    ASSERT_TRUE(waitAll(7, 6));
+    ASSERT_TRUE(loop_.processEventsUntil([&] { return control_->Terminals().size() == 0; }, 5000ms));
+    loop_.processEventsUntil([] { return false; }, 20ms);
+    for (auto& t : terms_) {
+        t->poll();
+        EXPECT_EQ(t->answers(), 6u);
+        EXPECT_EQ(transitions_[t->address()], 4);
+        EXPECT_EQ(control_->GetIP(t->address()), "");
+    }
+    checkNoFaults();
+}
+
+TEST_F(EndToEnd24, AcknowledgementsLeaveBeforeAnswersOneATick)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    const auto& r = t.received();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].msg.sContent, "<ACK>");
+    EXPECT_NE(r[1].msg.sContent, "<ACK>");
+    // Garbage from the terminal is dropped without an acknowledgement; the control goes on.
+    t.sendRaw(std::string(2000, '\xff'));
+    t.sendRaw("0101E5000000");
+    t.input(3, "after");
+    ASSERT_TRUE(waitAll(2, 2));
+    EXPECT_EQ(t.received().size(), 4u);
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.2]: datagram of 2000 bytes"));
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.2]: malformed message, synchro out of range"));
+    checkNoFaults();
+}
+
+TEST_F(EndToEnd24, CloseRFStopsServingAndTheNextOpenServesAgain)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    control_->CloseRF();
+    t.input(2, "lost");
+    loop_.processEventsUntil([] { return false; }, 30ms);
+    EXPECT_EQ(t.poll(), 0);
+    std::int32_t again = port_;
+    ASSERT_EQ(control_->OpenRF((dir_ / "app.ecr").string(), again), orfOpenOk);
+    t.input(2, "back");
+    ASSERT_TRUE(waitAll(2, 2));
+    checkNoFaults();
+}
+
+}  // namespace

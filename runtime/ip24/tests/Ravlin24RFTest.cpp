@@ -1,0 +1,385 @@
+#include "Fixture24.h"
+
+using namespace ravlin;
+using namespace ravlin::runtime;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Control24 : public test::Fixture24 {
+protected:
+    void arrive(const std::string& ip, const std::string& body)
+    {
+        control_->MaSocket_DataArrival({body, ip, 4000});
+    }
+    std::vector<std::string> out()
+    {
+        std::vector<std::string> items;
+        for (int i = control_->FifoOut().iNbMessage() - 1; i >= 0; --i)
+            items.push_back(control_->FifoOut().PeekMessage(i));
+        return items;
+    }
+    struct Event {
+        std::string data;
+        int address, mode, screen, synchro;
+    };
+    std::vector<Event> events_;
+    void record(std::function<void(const Event&)> then = {})
+    {
+        control_->setTransitionListener([this, then](const std::string& d, std::int16_t a, std::int16_t m,
+                                                     std::int16_t s, std::int16_t y) {
+            events_.push_back({d, a, m, s, y});
+            if (then)
+                then(events_.back());
+        });
+    }
+};
+
+TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
+{
+    const std::string app = application(4, 3);
+    std::string v7 = testkit::ecr::buildFile(testkit::ecr::runtimeScreens(0, 2), 7);
+    struct Case {
+        std::string path;
+        iConstOpenRF result;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"", orfOpenFileError, "[ERROR] opening file !!! - "},
+        {(dir_ / "none.ecr").string(), orfOpenFileError, "[ERROR] opening file !!! - "},
+        {file("at.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(4, 1), 9, '@')), orfNonECRFile,
+         "[ERROR] File type error !!! - "},
+        {file("v6.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(4, 1), 6)), orfFileVersionError,
+         "[ERROR] File version error !!! - "},
+        {file("m3.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(3, 1), 10)), orfCheckTerminalTypeError,
+         "[ERROR] Terminal type error !!! - "},
+        {file("v7.ecr", v7), orfCheckTerminalTypeError, "[ERROR] Terminal type error !!! - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        trace_.clear();
+        EXPECT_EQ(open(c.path), c.result);
+        EXPECT_EQ(control_->Status(), rfClosed);
+        ASSERT_GE(trace_.size(), 3u);
+        EXPECT_EQ(trace_[0].rfind("Launching Ravlin 2.4Ghz... - ", 0), 0u);
+        EXPECT_EQ(trace_[1].rfind("Opening File: " + c.path + ". - ", 0), 0u);
+        EXPECT_EQ(trace_.back().rfind(c.trace, 0), 0u);
+    }
+
+    // A port that is taken.
+    platform::UdpEndpoint taken;
+    ASSERT_TRUE(taken.open("127.0.0.1", 0).ok());
+    std::int32_t busy = taken.localPort();
+    trace_.clear();
+    EXPECT_EQ(control_->OpenRF(app, busy), orfSocketError);
+    EXPECT_TRUE(traced("[ERROR] socket: bind 127.0.0.1:"));
+    EXPECT_EQ(trace_.back().rfind("[ERROR] Ravlin 2.4ghz !!! - ", 0), 0u);
+    std::int32_t outOfRange = 70000;
+    EXPECT_EQ(control_->OpenRF(app, outOfRange), orfSocketError);
+
+    ASSERT_EQ(open(app), orfOpenOk);
+    EXPECT_NE(port_, 0);
+    EXPECT_EQ(control_->UdpPort(), port_);
+    EXPECT_EQ(control_->Status(), rfOpened);
+    EXPECT_TRUE(traced("Socket OK. - "));
+    EXPECT_TRUE(traced("Host @IP: 127.0.0.1 - "));
+    EXPECT_TRUE(traced("     @Port #" + std::to_string(port_) + " - "));
+
+    // A v7 file after a v10 file of model 4 keeps its model codes and opens.
+    control_->CloseRF();
+    EXPECT_EQ(open((dir_ / "v7.ecr").string()), orfOpenOk);
+
+    // A second OpenRF leaves everything running but the status.
+    arrive("127.0.0.9", "010001000000");
+    std::int32_t other = 1234;
+    trace_.clear();
+    EXPECT_EQ(control_->OpenRF(app, other), orfIsRunning);
+    EXPECT_EQ(trace_.back().rfind("[ERROR] Ravlin already opened - ", 0), 0u);
+    EXPECT_EQ(control_->Status(), rfClosed);
+    EXPECT_EQ(control_->Terminals().size(), 0u);
+    EXPECT_EQ(control_->UdpPort(), 1234);
+    EXPECT_EQ(control_->SendScreen(1, 0), sdscrRavlinClosed);
+    control_->CloseRF();
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);
+}
+
+TEST_F(Control24, CloseRFOnANewControlTracesItsSteps)
+{
+    control_->CloseRF();
+    ASSERT_EQ(trace_.size(), 4u);
+    EXPECT_EQ(trace_[0].rfind("Closing Ravlin 2.4Ghz... - ", 0), 0u);
+    EXPECT_EQ(trace_[1].rfind("Closing socket... - ", 0), 0u);
+    EXPECT_EQ(trace_[2].rfind("Cleaning buffer. - ", 0), 0u);
+    EXPECT_EQ(trace_[3].rfind("Closing Ravlin 2.4Ghz -OK- ", 0), 0u);
+    EXPECT_EQ(control_->Status(), rfClosed);
+}
+
+TEST_F(Control24, EveryDatagramIsAcknowledgedAndRepeatsReachTheHostOnce)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    record([this](const Event&) {
+        control_->SetNextScreen(2);
+        control_->SetLine(1, "HELLO");
+    });
+    arrive("127.0.0.9", "071042ABC0030");
+    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.9|071042000003<ACK>"}));
+    EXPECT_EQ(control_->FifoIn().PeekMessage(0), "127.0.0.9|070042ABC0030");
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    arrive("127.0.0.9", "071042ABC0030");
+    EXPECT_EQ(out().size(), 2u);
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
+    EXPECT_TRUE(traced("IP[127.0.0.9]: Msg already in but no answer... "));
+
+    control_->TimerControleTraitement_Timer();
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_EQ(events_[0].address, 7);
+    EXPECT_EQ(events_[0].mode, 0);
+    EXPECT_EQ(events_[0].synchro, 42);
+    EXPECT_EQ(events_[0].screen, 3);
+    EXPECT_TRUE(traced("[NEW EVENT] from terminal #7 - Screen #3 - Mode #0 - Data:  - Synchro #42 - "));
+    const std::string answer = "127.0.0.9|070042ABC002" + frame(2, {"HELLO"});
+    EXPECT_EQ(out().back(), answer);
+    EXPECT_EQ(control_->Terminals()[0].MsgOut.sContent, frame(2, {"HELLO"}));
+    // The loaded screen keeps no host data.
+    EXPECT_EQ(control_->Screens().at(2)->MonChamps(1)->sTexte, "");
+
+    arrive("127.0.0.9", "071042ABC0030");
+    EXPECT_EQ(out().back(), answer);
+    EXPECT_EQ(out()[out().size() - 2], "127.0.0.9|071042000003<ACK>");
+    EXPECT_TRUE(traced("IP[127.0.0.9]: Msg already have an answer. Send it again. "));
+    control_->TimerControleTraitement_Timer();
+    EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(Control24, KeysWithATargetAreAnsweredByTheControl)
+{
+    ASSERT_EQ(open(application(4, 5)), orfOpenOk);
+    record();
+    struct Case {
+        const char* key;
+        int target;  // 0: to the host
+    };
+    const Case cases[] = {{"ENT", 2}, {"F1", 5}, {"ESC", 0}, {"1", 0}, {"UP", 0}, {"XX", 0}};
+    int synchro = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::size_t before = control_->FifoOut().iNbMessage();
+        arrive("127.0.0.5", "050" + std::string(synchro < 10 ? "00" : "0") + std::to_string(synchro) + "0000011" + c.key);
+        ++synchro;
+        if (c.target) {
+            EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
+            EXPECT_EQ(control_->FifoOut().iNbMessage(), static_cast<int>(before) + 2);
+            const tMessage m = ParseIpMessage(out().back());
+            EXPECT_EQ(m.iScreen, c.target);
+            EXPECT_EQ(m.iFlag, 0);
+            EXPECT_EQ(m.sContent, frame(c.target));
+        } else {
+            EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
+            control_->TimerControleTraitement_Timer();
+            EXPECT_EQ(events_.back().mode, 1);
+            EXPECT_EQ(events_.back().data, c.key);
+        }
+    }
+    // A screen number outside the file sends every key to the host.
+    arrive("127.0.0.5", "050090000099" "1ENT");
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
+}
+
+TEST_F(Control24, OtherModesAndDisconnection)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    record();
+    arrive("127.0.0.5", "050001000000" "7junk");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 1);
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+
+    arrive("127.0.0.5", "000002000000" "9");
+    arrive("127.0.0.6", "000001000000" "0");
+    EXPECT_EQ(control_->GetIP(0), "127.0.0.5");
+    control_->TimerControleTraitement_Timer();
+    EXPECT_EQ(events_.back().mode, 9);
+    EXPECT_EQ(control_->GetIP(0), "127.0.0.6");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);  // acknowledgements only
+    EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaOK);
+    EXPECT_EQ(control_->GetIP(0), "");
+    EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaNotConnected);
+
+    // The repeated disconnection of a released terminal is a new terminal's first message.
+    arrive("127.0.0.5", "000002000000" "9");
+    EXPECT_TRUE(traced("IP[127.0.0.5 - TermID: 0 [NEW TERM + NEW MSG]: iMode = 9 sData =  - "));
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 2);
+}
+
+TEST_F(Control24, AnswersFollowTheHostsChoice)
+{
+    ASSERT_EQ(open(application(6, 4)), orfOpenOk);
+    std::function<void()> choice;
+    record([&](const Event&) { choice(); });
+    struct Case {
+        const char* name;
+        std::function<void()> choice;
+        int screen, flag;
+        std::function<std::string()> frame;
+    };
+    const auto freeText = [this](std::vector<std::string> lines) {
+        AnswerLines a;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            a.SetLine(static_cast<std::int16_t>(k + 1), lines[k]);
+        return BuildFreeTextScreen(a, 25, 6).value();
+    };
+    const Case cases[] = {
+        {"nothing set", [] {}, 0, 0, [&] { return freeText({}); }},
+        {"lines, free text", [this] { control_->SetLine(1, " one "); control_->SetLine(20, "twenty"); }, 0, 0,
+         [&] { return freeText({" one ", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                "twenty"}); }},
+        {"last screen", [this] { EXPECT_EQ(control_->SetNextScreen(4), snsOk); control_->SetLine(25, "x"); },
+         4, 0, [&] { std::vector<std::string> l(25); l[24] = "x"; return frame(4, l); }},
+        {"beyond the file", [this] { EXPECT_EQ(control_->SetNextScreen(5), snsScreenNotValid); }, 0, 0,
+         [&] { return freeText({}); }},
+        {"negative", [this] { EXPECT_EQ(control_->SetNextScreen(-1), snsScreenNotValid); }, 0, 0,
+         [&] { return freeText({}); }},
+        {"input default", [this] { control_->SetNextScreen(2); control_->SetDefaultInput("ab"); control_->SetLine(3, "L3"); },
+         2, 0, [&] { return frame(2, {"", "", "L3"}, "ab"); }},
+        {"a smaller file opened meanwhile",
+         [this] {
+             control_->SetNextScreen(3);
+             control_->CloseRF();
+             ASSERT_EQ(open(file("small.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(6, 2), 10))), orfOpenOk);
+         },
+         3, 1, [] { return BuildScreenNotDefined("Scrn not defined", 1, 2, "data").value(); }},
+    };
+    int synchro = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choice = c.choice;
+        arrive("127.0.0.5", "0500" + std::to_string(synchro++) + "0000012data");
+        control_->TimerControleTraitement_Timer();
+        const tMessage m = ParseIpMessage(out().back());
+        EXPECT_EQ(m.iScreen, c.screen);
+        EXPECT_EQ(m.iFlag, c.flag);
+        EXPECT_EQ(m.sEchoCode, "000");
+        EXPECT_EQ(m.sContent, c.frame());
+    }
+    EXPECT_TRUE(freeText({"a", "b", "c", "d", "e"}).find('e') != std::string::npos);
+}
+
+TEST_F(Control24, SendScreenKeepsTheAnswerForTheNextRepeat)
+{
+    EXPECT_EQ(control_->SendScreen(1, 2), sdscrRavlinClosed);
+    ASSERT_EQ(open(application(4, 3)), orfOpenOk);
+    EXPECT_EQ(control_->SendScreen(1, 2), sdscrTermNotConnected);
+    arrive("127.0.0.5", "010017XYZ0012data");
+    control_->SetLine(1, "later");
+    trace_.clear();
+    EXPECT_EQ(control_->SendScreen(1, 2), sdscrOK);
+    ASSERT_EQ(trace_.size(), 1u);
+    EXPECT_EQ(trace_[0], "[SEND SCR] IP[127.0.0.5 TermID: 1 iNextScreen: 2 iSynchro: 17 sData: " + frame(2, {"later"}) +
+                             " [SEND SCR]");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 1);
+    arrive("127.0.0.5", "010017XYZ0012data");
+    EXPECT_EQ(out().back(), "127.0.0.5|010017000002" + frame(2, {"later"}));
+
+    EXPECT_EQ(control_->SendScreen(1, 4), sdscrOK);
+    const tMessage bad = control_->Terminals()[0].MsgOut;
+    EXPECT_EQ(bad.iFlag, 1);
+    EXPECT_EQ(bad.iScreen, 4);
+    EXPECT_EQ(bad.sContent, BuildScreenNotDefined("Scrn not defined", 0, 0, "").value());
+}
+
+TEST_F(Control24, MalformedOversizedAndForeignDatagramsAreDroppedWithATrace)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxDatagram = 64;
+    net.allowedPeers = {"127.0.0.5", "127.0.0.6"};
+    control_->setNetworkSettings(net);
+    ASSERT_EQ(open(application()), orfOpenOk);
+    struct Case {
+        const char* ip;
+        std::string body;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"127.0.0.7", "010001000000", "[DROP] IP[127.0.0.7]: sender not allowed - "},
+        {"127.0.0.5", "010001000000" + std::string(53, 'x'), "[DROP] IP[127.0.0.5]: datagram of 65 bytes over the limit of 64 - "},
+        {"127.0.0.5", "0101E5000000", "[DROP] IP[127.0.0.5]: malformed message, synchro out of range - "},
+        {"127.0.0.5", "0100010009E9", "[DROP] IP[127.0.0.5]: malformed message, screen out of range - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        trace_.clear();
+        arrive(c.ip, c.body);
+        ASSERT_EQ(trace_.size(), 1u);
+        EXPECT_EQ(trace_[0].rfind(c.trace, 0), 0u);
+        EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);
+        EXPECT_EQ(control_->Terminals().size(), 0u);
+    }
+    // Short datagrams read as zeros and are handled like any other.
+    arrive("127.0.0.6", "");
+    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.6|001000000000<ACK>"}));
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
+    arrive("127.0.0.5", std::string(64, '0'));
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 2);
+}
+
+TEST_F(Control24, TheTerminalTableHasABound)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxTerminals = 2;
+    control_->setNetworkSettings(net);
+    ASSERT_EQ(open(application()), orfOpenOk);
+    arrive("127.0.0.5", "010001000000");
+    arrive("127.0.0.6", "020001000000");
+    arrive("127.0.0.5", "010002000000");
+    arrive("127.0.0.7", "030001000000");
+    EXPECT_EQ(control_->Terminals().size(), 2u);
+    EXPECT_EQ(control_->GetIP(2), "");
+    EXPECT_EQ(control_->GetIP(1), "127.0.0.5");
+    EXPECT_EQ(control_->GetIP(3), "127.0.0.7");
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.6]: idle terminal left the table, 2 terminals at most - "));
+}
+
+TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    int depth = 0;
+    int deepest = 0;
+    record([&](const Event&) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        // A host running a nested event loop: timer ticks keep coming.
+        loop_.processEventsUntil([] { return false; }, 20ms);
+        --depth;
+    });
+    arrive("127.0.0.5", "010001000000");
+    arrive("127.0.0.6", "020001000000");
+    EXPECT_TRUE(loop_.processEventsUntil([&] { return events_.size() == 2; }, 5000ms));
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(Control24, StatusPersistsAndTheVersionReads)
+{
+    struct Bag {
+        std::map<std::string, std::int32_t> values;
+        void WriteProperty(const std::string& n, std::int32_t v, std::int32_t) { values[n] = v; }
+        std::int32_t ReadProperty(const std::string& n, std::int32_t d) const
+        {
+            auto it = values.find(n);
+            return it == values.end() ? d : it->second;
+        }
+    } bag;
+    control_->ReadProperties(bag);
+    EXPECT_EQ(control_->Status(), rfClosed);
+    bag.values["Status"] = 1;
+    control_->ReadProperties(bag);
+    EXPECT_EQ(control_->Status(), rfOpened);
+    control_->CloseRF();
+    control_->WriteProperties(bag);
+    EXPECT_EQ(bag.values["Status"], 0);
+    EXPECT_EQ(control_->GetVersion(), "1.0.0");
+}
+
+}  // namespace

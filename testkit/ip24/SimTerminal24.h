@@ -1,0 +1,84 @@
+#pragma once
+// A simulated 2.4 GHz terminal: a UDP socket on its own loopback address (127.0.0.x) and the
+// control's port, since the control answers every terminal on its own port number. It sends
+// terminal messages as a terminal does (a new synchro number per message, the last one again
+// for a repeat), reads the control's datagrams and checks each: an acknowledgement must carry
+// the synchro number just sent, an answer must carry it too and hold the frame that the test's
+// check gives for it.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/UdpEndpoint.h"
+#include "runtime/common/tMessage.h"
+
+namespace ravlin::testkit::ip24 {
+
+class SimTerminal24 {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Received {
+        runtime::tMessage msg;
+        Clock::time_point at;
+    };
+    // The frame an answer must hold; nullopt when the check has no opinion.
+    using FrameCheck = std::function<std::optional<std::string>(const runtime::tMessage& answer)>;
+
+    SimTerminal24(std::string ip, std::uint16_t controlPort, std::int16_t address,
+                  std::string controlIP = "127.0.0.1");
+
+    platform::NetResult open();
+    void close() { socket_.close(); }
+    int fd() const { return socket_.fd(); }
+    const std::string& ip() const { return ip_; }
+    std::int16_t address() const { return address_; }
+
+    // One message with the next synchro number (1 to 999, then 1 again) from the current screen.
+    std::string send(int mode, std::string_view data);
+    std::string connect() { return send(0, ""); }
+    std::string pressKey(std::string_view key) { return send(1, key); }
+    std::string input(int mode, std::string_view data) { return send(mode, data); }
+    std::string disconnect() { return send(9, ""); }
+    // The last message again, same synchro number.
+    std::string repeat();
+    // Any bytes as one datagram; the synchro number does not move.
+    void sendRaw(std::string_view bytes);
+
+    // Reads every waiting datagram and checks it; the number read.
+    int poll();
+    std::vector<Received> take();
+    const std::vector<Received>& received() const { return received_; }
+    std::size_t acks() const { return acks_; }
+    std::size_t answers() const { return answers_; }
+
+    void setFrameCheck(FrameCheck check) { check_ = std::move(check); }
+    // What went wrong, one line each; empty when every datagram passed.
+    const std::vector<std::string>& faults() const { return faults_; }
+
+    std::int16_t screen() const { return screen_; }
+    std::int16_t synchro() const { return synchro_; }
+    void setScreen(std::int16_t screen) { screen_ = screen; }
+    Clock::time_point lastSent() const { return lastSent_; }
+
+private:
+    std::string ip_;
+    std::string controlIP_;
+    std::uint16_t controlPort_;
+    std::int16_t address_;
+    std::int16_t synchro_ = 0;
+    std::int16_t screen_ = 0;
+    std::string last_;
+    Clock::time_point lastSent_{};
+    platform::UdpEndpoint socket_;
+    std::vector<Received> received_;
+    std::vector<std::string> faults_;
+    std::size_t acks_ = 0;
+    std::size_t answers_ = 0;
+    FrameCheck check_;
+};
+
+}  // namespace ravlin::testkit::ip24

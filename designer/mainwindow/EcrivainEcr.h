@@ -3,17 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "IProgression.h"
+
 class EtatGenerateur;
 class Graphe;
-
-// What a writer tells the progress window.
-class IProgression {
-public:
-    virtual ~IProgression() = default;
-    virtual void Affiche(int maximum) = 0;
-    virtual void Valeur(int n) = 0;
-    virtual void Masque() = 0;
-};
 
 // The .ecr writers: version 10 ("Ravlin V3.0", 2760-byte records, marker "#") and version 9
 // ("Ravlin V2.2", 511-byte records, marker "@"). Each record holds one screen of the document

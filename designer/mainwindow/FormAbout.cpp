@@ -4,15 +4,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
-#include <filesystem>
 
 #include "Intro.h"
 #include "QtTexte.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SysInfo.h"
 
 using namespace ravlin::platform;
 
@@ -73,21 +72,10 @@ void FormAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
 bool FormAbout::GetKeyValue(const std::string& cle, const std::string& nom, std::string& valeur) const
 {
-    valeur = reglages_.getRegistryString(cle, nom);
-    return !valeur.empty();
+    return ravlin::platform::GetKeyValue(reglages_, cle, nom, valeur);
 }
 
 void FormAbout::StartSysInfo()
 {
-    std::string programme;
-    std::string dossier;
-    if (!GetKeyValue("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", programme) &&
-        GetKeyValue("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", dossier)) {
-        const auto candidat = std::filesystem::path(dossier) / "MSINFO32.EXE";
-        if (std::filesystem::is_regular_file(candidat))
-            programme = candidat.string();
-    }
-    // The program is started as given, never through a shell.
-    if (programme.empty() || !QProcess::startDetached(QU(programme), {}))
-        dialogues_.messageBox(Q(etat_.Texte(85)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+    ravlin::platform::StartSysInfo(reglages_, dialogues_, Q(etat_.Texte(85)), kTitreProgramme);
 }

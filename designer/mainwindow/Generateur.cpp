@@ -558,8 +558,13 @@ void Generateur::mGenererCodeVisualBasic_Click()
 {
     Lecteur().hide();
     hide();
+    // Each opening starts afresh; the closing window is deleted once its handlers are done.
     if (!formCode_) {
-        formCode_ = new FormCode(etat_, [this] { show(); });
+        formCode_ = new FormCode(etat_, dialogues_, FenetreProgression(), [this] {
+            show();
+            formCode_->deleteLater();
+            formCode_ = nullptr;
+        });
         formCode_->Form_Load();
     }
     formCode_->show();

@@ -82,6 +82,18 @@ void BaseStationSim::addStation(std::uint16_t id)
     stations_[id] = std::move(st);
 }
 
+void BaseStationSim::setTakesWrittenId(std::uint16_t id, bool on)
+{
+    std::lock_guard lk(mu_);
+    station(id).takesWrittenId = on;
+}
+
+bool BaseStationSim::hasStation(std::uint16_t id) const
+{
+    std::lock_guard lk(mu_);
+    return stations_.count(id) != 0;
+}
+
 void BaseStationSim::setAnswering(std::uint16_t id, bool answering)
 {
     std::lock_guard lk(mu_);
@@ -290,6 +302,14 @@ void BaseStationSim::handleRaw(SimFrameDecoder::Status status, const Bytes& raw,
             if (it != stations_.end() && it->second.answering) {
                 if (!random_.chance(faults_.ignoreRequest))
                     ans = answer(it->second, frame);
+                const auto to = it->second.movesTo;
+                it->second.movesTo.reset();
+                if (to && *to != it->first && stations_.count(*to) == 0) {
+                    Station moved = std::move(it->second);
+                    moved.id = *to;
+                    stations_.erase(it);
+                    stations_[*to] = std::move(moved);
+                }
             }
         }
         if (ans) {
@@ -387,6 +407,8 @@ std::optional<SimFrame> BaseStationSim::answer(Station& st, const SimFrame& req)
             st.config = req.data;
             st.configWriteArmed = false;
             st.pendingResult.reset();
+            if (st.takesWrittenId && req.data.size() >= 2)
+                st.movesTo = static_cast<std::uint16_t>((req.data[0] | (req.data[1] << 8)) - kAddressBase);
         } else if (st.mode == Mode::Download) {
             if (req.data.empty()) {
                 st.downloadEnded = true;

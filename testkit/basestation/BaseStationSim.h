@@ -78,6 +78,10 @@ public:
     void setStatus(std::uint16_t id, const Bytes& block);
     // The 50-byte block as the station keeps it: its first word is its wire address.
     void setConfig(std::uint16_t id, const Bytes& block);
+    // From now on a configuration written to the station moves it to the address the block's
+    // first word names, as a real station takes its new ID.
+    void setTakesWrittenId(std::uint16_t id, bool on);
+    bool hasStation(std::uint16_t id) const;
     // Counter the station reports for a terminal in counter mode (else 0x8000, unknown).
     void setTerminalCounter(std::uint16_t id, std::uint16_t terminal, std::uint16_t counter);
     // A frame a terminal sent through this station, handed over on a later poll.
@@ -121,6 +125,8 @@ private:
         std::optional<Bytes> inFlight;
         std::optional<Bytes> pendingResult;
         bool configWriteArmed = false;
+        bool takesWrittenId = false;
+        std::optional<std::uint16_t> movesTo;
         unsigned counterPolls = 0;
         std::map<std::uint16_t, std::uint16_t> counters;
         std::string aliveText;

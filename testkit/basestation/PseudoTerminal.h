@@ -16,6 +16,8 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
+    // The master descriptor (non-blocking), for callers that poll it or read the line settings.
+    int masterFd() const { return master_; }
 
     // Bytes the slave side wrote, waiting at most timeoutMs; empty on time-out or while no one
     // holds the slave open.

@@ -9,7 +9,7 @@ void ControleKvtMemoire::setCommPort(const std::string& port)
     if (port == "COM1" || port == "COM2" || port == "COM3" || port == "COM4")
         commPort_ = port;
     else
-        erreurs.push_back(8);
+        refuse(8);
 }
 
 void ControleKvtMemoire::setBaudRate(const std::string& rate)
@@ -19,17 +19,17 @@ void ControleKvtMemoire::setBaudRate(const std::string& rate)
             baudRate_ = rate;
             return;
         }
-    erreurs.push_back(7);
+    refuse(7);
 }
 
 void ControleKvtMemoire::setTimeOut(std::int16_t ms)
 {
-    for (int t : {10, 20, 50, 100, 200, 500, 1000, 2000})
+    for (int t : {50, 100, 200, 500, 1000, 2000})
         if (ms == t) {
             timeOut_ = ms;
             return;
         }
-    erreurs.push_back(6);
+    refuse(6);
 }
 
 void ControleKvtMemoire::setTimer(std::int16_t ms)
@@ -37,7 +37,7 @@ void ControleKvtMemoire::setTimer(std::int16_t ms)
     if (ms >= 100 && ms <= 2000)
         timer_ = ms;
     else
-        erreurs.push_back(22);
+        refuse(22);
 }
 
 void ControleKvtMemoire::setMode(std::int16_t mode)
@@ -61,10 +61,14 @@ void ControleKvtMemoire::addDevice(std::int16_t devId)
 void ControleKvtMemoire::addSatellite(std::int16_t satId)
 {
     if (satId < 0 || satId > 2047 || trouve(satId)) return;
-    stations.push_back({satId, 0, 1});
+    StationMemoire s;
+    s.satId = satId;
+    s.newSatId = satId;
+    s.enabled = 1;
+    stations.push_back(s);
 }
 
-ControleKvtMemoire::Station* ControleKvtMemoire::trouve(std::int16_t satId)
+ControleKvtMemoire::StationMemoire* ControleKvtMemoire::trouve(std::int16_t satId)
 {
     for (auto& s : stations)
         if (s.satId == satId) return &s;

@@ -7,7 +7,7 @@
 
 namespace ravlin::testkit {
 
-class ControleKvtMemoire : public kvt::ControleKvt {
+class ControleKvtMemoire : public virtual kvt::ControleKvt {
 public:
     std::string commPort() const override { return commPort_; }
     void setCommPort(const std::string& port) override;
@@ -38,16 +38,29 @@ public:
     void setSatelliteInterface(std::int16_t satId, std::int16_t interfaceKind) override;
     Station satellite(int position) const override;
 
+    // What the control keeps of a base station beyond the file's three values.
+    struct StationMemoire : Station {
+        std::int16_t newSatId = 0;
+        std::int16_t rfMaxProtocolVersion = 0;
+        std::int16_t rfMinProtocolVersion = 0;
+        std::int16_t rxFree = 0;
+        std::int16_t txFree = 0;
+    };
+
     bool send2PC = true;
     std::int16_t timeNotify = 1;
     std::int16_t timeGoingOn = 10;
     std::vector<std::int16_t> devices;
-    std::vector<Station> stations;
+    std::vector<StationMemoire> stations;
     // Error event numbers in the order the control would raise them.
     std::vector<int> erreurs;
 
+protected:
+    // A refused value: the control raises this error event.
+    virtual void refuse(int erreur) { erreurs.push_back(erreur); }
+    StationMemoire* trouve(std::int16_t satId);
+
 private:
-    Station* trouve(std::int16_t satId);
 
     std::string commPort_ = "COM1";
     std::string baudRate_ = "38400";

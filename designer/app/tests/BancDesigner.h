@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "DossierTemporaire.h"
@@ -31,6 +32,18 @@ inline void EcritLangues(const std::filesystem::path& dossier)
         else
             fr << "T" << n << "=F" << n << "\r\n";
     }
+}
+
+// Writes both language files into the program folder and loads the English one, as the splash
+// does.
+inline void ChargeLangues(EtatGenerateur& etat, const std::filesystem::path& dossier)
+{
+    EcritLangues(dossier);
+    etat.DossierProgramme = dossier;
+    std::ifstream f(dossier / "English.tra", std::ios::binary);
+    const std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    etat.Texte.LitTextes(contenu);
+    etat.sLangue = "English";
 }
 
 // A private settings folder for one test.

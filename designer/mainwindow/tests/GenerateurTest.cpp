@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +24,8 @@
 #include "Intro.h"
 #include "FormLecteur.h"
 #include "Generateur.h"
+#include "Progression.h"
+#include "VuePaneCode.h"
 #include "UtilitairesFenetre.h"
 #include "ecran/cEcran.h"
 #include "platform/settings/Settings.h"
@@ -43,13 +49,7 @@ struct Banc : ::testing::Test {
     void SetUp() override
     {
         testApp();
-        EcritLangues(programme.chemin());
-        etat.DossierProgramme = programme.chemin();
-        std::ifstream f(programme.chemin() / "English.tra", std::ios::binary);
-        std::ostringstream contenu;
-        contenu << f.rdbuf();
-        etat.Texte.LitTextes(contenu.str());
-        etat.sLangue = "English";
+        ChargeLangues(etat, programme.chemin());
     }
 
     void Demarre(const std::string& ligneCommande = "")
@@ -732,6 +732,55 @@ TEST_F(Banc, AboutAndCodeWindows)
     EXPECT_EQ(g->Code()->windowTitle(), "E133");
     g->Code()->close();
     EXPECT_TRUE(g->isVisible());
+}
+
+// Each opening hides both windows and loads a new code window for the model of that moment;
+// closing deletes it and shows the main window alone.
+TEST_F(Banc, CodeWindowOpensAfreshEachTime)
+{
+    Demarre();
+    g->show();
+    g->Lecteur().show();
+    g->mGenererCodeVisualBasic_Click();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_FALSE(g->Lecteur().isVisible());
+    QPointer<FormCode> code = g->Code();
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isVisible());
+    EXPECT_EQ(code->windowTitle(), "E133");
+    EXPECT_EQ(code->TabStrip1->tabText(8), "E295");
+    EXPECT_EQ(code->sNomControle, "RavlinKvtRF1");
+    EXPECT_EQ(code->rtf1->Modele().Texte(), "shell (c:\\Path\\Setup Korvanet.exe,1)\r\n");
+
+    // The build drives the main window's progress window and leaves it hidden at the end.
+    g->FenetreProgression().ProgressBar->setValue(7);
+    code->TabStrip1->setCurrentIndex(3);
+    EXPECT_EQ(g->FenetreProgression().ProgressBar->maximum(), 100);
+    EXPECT_EQ(g->FenetreProgression().ProgressBar->value(), 100);
+    EXPECT_FALSE(g->FenetreProgression().isVisible());
+    EXPECT_FALSE(code->rtf2.EstVide());
+    code->ComboLangage->setCurrentIndex(3);
+
+    code->mQuitter_Click();
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_FALSE(g->Lecteur().isVisible());
+    EXPECT_EQ(g->Code(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(code);
+
+    etat.FixeModele(6);
+    g->mGenererCodeVisualBasic_Click();
+    code = g->Code();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->ComboLangage->currentIndex(), 0);
+    EXPECT_EQ(code->Onglet(), 1);
+    EXPECT_TRUE(code->rtf2.EstVide());
+    EXPECT_EQ(code->TabStrip1->tabText(8), "E296");
+    EXPECT_EQ(code->sNomControle, "Ravlin24RF1");
+    EXPECT_EQ(code->rtf1->Modele().Texte(), "Function unavailable\r\n");
+    code->close();
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->Code(), nullptr);
 }
 
 TEST_F(Banc, TerminalWindowClosingOnlyHides)

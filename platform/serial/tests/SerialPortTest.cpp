@@ -177,3 +177,94 @@ TEST(SerialPort, AVanishedFarEndIsAnError) {
     EXPECT_FALSE(r.isOk());
     EXPECT_EQ(got, 0u);
 }
+
+TEST(SerialPort, ComposesEveryFramingTermiosCanGive) {
+    struct Case {
+        LineSettings line;
+        tcflag_t size;
+        tcflag_t parityBits;  // of PARENB | PARODD | CMSPAR
+        bool twoStops;
+    };
+    const Case cases[] = {
+        {{8, Parity::None, StopBits::One}, CS8, 0, false},
+        {{7, Parity::Even, StopBits::One}, CS7, PARENB, false},
+        {{7, Parity::Odd, StopBits::Two}, CS7, PARENB | PARODD, true},
+        {{8, Parity::Mark, StopBits::One}, CS8, PARENB | CMSPAR | PARODD, false},
+        {{8, Parity::Space, StopBits::Two}, CS8, PARENB | CMSPAR, true},
+    };
+    termios base{};
+    base.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS;
+    base.c_lflag = ICANON | ECHO;
+    for (const Case& c : cases) {
+        termios t{};
+        ASSERT_TRUE(SerialPort::composeSettings(base, 57600, c.line, t)) << c.line.dataBits;
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parityBits);
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(t.c_iflag & (INPCK | ISTRIP), 0u);  // the far end's parity bit is not checked
+        EXPECT_EQ(::cfgetospeed(&t), B57600);
+    }
+    termios t{};
+    const auto oneAndHalf = SerialPort::composeSettings(base, 9600, {8, Parity::None, StopBits::OneAndHalf}, t);
+    EXPECT_EQ(oneAndHalf.code, SerialError::Config);
+    EXPECT_EQ(oneAndHalf.sysError, EINVAL);
+    EXPECT_EQ(SerialPort::composeSettings(base, 9600, {6, Parity::None, StopBits::One}, t).code, SerialError::Config);
+    EXPECT_EQ(SerialPort::composeSettings(base, 14400, {}, t).code, SerialError::InvalidArgument);
+
+    Pty pty;
+    SerialPort p;
+    EXPECT_EQ(p.openPath(pty.slave, 19200, {8, Parity::None, StopBits::OneAndHalf}).code, SerialError::Config);
+    EXPECT_FALSE(p.isOpen());
+}
+
+TEST(SerialPort, SpeedChangesOnAnOpenPortOnly) {
+    Pty pty;
+    SerialPort p;
+    EXPECT_EQ(p.setSpeed(9600).code, SerialError::NotOpen);
+    ASSERT_TRUE(p.openPath(pty.slave, 19200, {7, Parity::Even, StopBits::One}));
+    const termios& asked = p.requestedSettings();
+    EXPECT_EQ(asked.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_EQ(asked.c_cflag & (PARENB | PARODD | CSTOPB), static_cast<tcflag_t>(PARENB));
+    termios seen{};
+    ASSERT_EQ(::tcgetattr(pty.master, &seen), 0);  // the master reports the slave's line
+    EXPECT_EQ(::cfgetospeed(&seen), B19200);
+
+    ASSERT_TRUE(p.setSpeed(57600));
+    ASSERT_EQ(::tcgetattr(pty.master, &seen), 0);
+    EXPECT_EQ(::cfgetospeed(&seen), B57600);
+    EXPECT_EQ(::cfgetospeed(&p.requestedSettings()), B57600);
+    EXPECT_EQ(p.requestedSettings().c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_EQ(p.setSpeed(12345).code, SerialError::InvalidArgument);
+    ASSERT_EQ(::tcgetattr(pty.master, &seen), 0);
+    EXPECT_EQ(::cfgetospeed(&seen), B57600);
+}
+
+// Two real ports joined by a null-modem cable: RAVLIN_TEST_SERIAL_PAIR="/dev/ttyUSB0 /dev/ttyUSB1".
+TEST(SerialPort, SevenEvenOneOnARealPair) {
+    const char* pair = std::getenv("RAVLIN_TEST_SERIAL_PAIR");
+    if (!pair || !*pair)
+        GTEST_SKIP() << "needs RAVLIN_TEST_SERIAL_PAIR naming two ports joined by a null-modem cable; "
+                        "a pseudo-terminal always reports 8N1";
+    const std::string both = pair;
+    const auto blank = both.find(' ');
+    ASSERT_NE(blank, std::string::npos) << "RAVLIN_TEST_SERIAL_PAIR holds two paths separated by a blank";
+    SerialPort sevenEven, eightNone;
+    ASSERT_TRUE(sevenEven.openPath(both.substr(0, blank), 9600, {7, Parity::Even, StopBits::One}));
+    ASSERT_TRUE(eightNone.openPath(both.substr(blank + 1), 9600));
+    termios t{};
+    ASSERT_EQ(::tcgetattr(sevenEven.fd(), &t), 0);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
+    EXPECT_NE(t.c_cflag & PARENB, 0u);
+    EXPECT_EQ(t.c_cflag & PARODD, 0u);
+    // Even parity of "C" (0x43, three ones) is 1: the 8N1 side sees it as bit 7.
+    const uint8_t out[] = {'C', 'A'};
+    ASSERT_TRUE(sevenEven.write(out, sizeof out));
+    uint8_t in[2] = {};
+    size_t total = 0, got = 0;
+    while (total < 2 && eightNone.read(in + total, 2 - total, 1000, got)) total += got;
+    ASSERT_EQ(total, 2u);
+    EXPECT_EQ(in[0], 0xC3);
+    EXPECT_EQ(in[1], 0x41);  // 0x41 has two ones: parity bit 0
+}

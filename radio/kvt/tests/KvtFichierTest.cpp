@@ -7,6 +7,7 @@
 
 #include "kvt/ControleKvtMemoire.h"
 #include "kvt/DossierTemporaire.h"
+#include "MemesValeurs.h"
 #include "radio/kvt/Globale.h"
 
 using namespace ravlin::kvt;
@@ -57,25 +58,13 @@ void SeizeStations(ControleKvtMemoire& c, EtatProgrammeKvt& e)
 void AttendsMemesValeurs(const ControleKvtMemoire& lu, const ControleKvtMemoire& source,
                          const EtatProgrammeKvt& etat)
 {
-    EXPECT_EQ(lu.commPort(), source.commPort());
-    EXPECT_EQ(lu.baudRate(), source.baudRate());
-    EXPECT_EQ(lu.enabled(), source.enabled());
-    EXPECT_EQ(lu.synchro(), source.synchro());
-    EXPECT_EQ(lu.timeOut(), source.timeOut());
-    EXPECT_EQ(lu.timer(), source.timer());
-    EXPECT_EQ(lu.mode(), source.mode());
+    AttendsMemeControle(lu, source);
     EXPECT_EQ(lu.send2PC, etat.send2PC);
     EXPECT_EQ(lu.timeNotify, etat.timeNotify);
     EXPECT_EQ(lu.timeGoingOn, etat.timeGoingOn);
     ASSERT_EQ(lu.deviceCount(), etat.dernierTerminal - etat.premierTerminal + 1);
     EXPECT_EQ(lu.devices.front(), etat.premierTerminal);
     EXPECT_EQ(lu.devices.back(), etat.dernierTerminal);
-    ASSERT_EQ(lu.satelliteCount(), source.satelliteCount());
-    for (int k = 1; k <= source.satelliteCount(); ++k) {
-        EXPECT_EQ(lu.satellite(k).satId, source.satellite(k).satId) << k;
-        EXPECT_EQ(lu.satellite(k).interfaceKind, source.satellite(k).interfaceKind) << k;
-        EXPECT_EQ(lu.satellite(k).enabled, source.satellite(k).enabled) << k;
-    }
     EXPECT_TRUE(lu.erreurs.empty());
 }
 

@@ -18,13 +18,15 @@ enum class SerialError {
     NotOpen,
 };
 
-// Outcome of one serial call; `message` names what went wrong.
+// Outcome of one serial call; `message` names what went wrong, `sysError` is the errno behind
+// it (0 when the failure came from no system call).
 struct SerialResult {
     SerialError code = SerialError::Ok;
     std::string message;
+    int sysError = 0;
 
     static SerialResult ok() { return {}; }
-    static SerialResult fail(SerialError c, std::string m) { return {c, std::move(m)}; }
+    static SerialResult fail(SerialError c, std::string m, int err = 0) { return {c, std::move(m), err}; }
     bool isOk() const { return code == SerialError::Ok; }
     explicit operator bool() const { return isOk(); }
 };

@@ -7,7 +7,17 @@
 
 namespace ravlin::serial {
 
-// One serial port over termios: raw 8N1, DTR and RTS on, no flow control,
+enum class Parity { None, Odd, Even, Mark, Space };
+enum class StopBits { One, OneAndHalf, Two };
+
+// Character framing of a line; the default is 8N1.
+struct LineSettings {
+    int dataBits = 8;  // 7 or 8
+    Parity parity = Parity::None;
+    StopBits stopBits = StopBits::One;
+};
+
+// One serial port over termios: raw, DTR and RTS on, no flow control,
 // used exclusively (TIOCEXCL and a lock) and given back as found on close.
 class SerialPort final : public ByteLine {
 public:
@@ -21,9 +31,18 @@ public:
     // Speeds 300 to 115200 that the line supports.
     static bool isSupportedBaud(int baud);
 
-    SerialResult open(int portNumber, int baud);
-    SerialResult openPath(const std::string& path, int baud);
+    // Raw line settings from base for this speed and framing; Config for framings termios
+    // cannot give (one and a half stop bits, data bits other than 7 or 8).
+    static SerialResult composeSettings(const termios& base, int baud, const LineSettings& line, termios& out);
+
+    SerialResult open(int portNumber, int baud, const LineSettings& line = {});
+    SerialResult openPath(const std::string& path, int baud, const LineSettings& line = {});
     SerialResult close();
+    // Changes the speed of the open port and nothing else.
+    SerialResult setSpeed(int baud);
+    // What the port asked of the driver at its last open or speed change (a pseudo-terminal
+    // reports 8N1 whatever was asked).
+    const termios& requestedSettings() const { return requested_; }
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     int fd() const { return fd_; }
@@ -36,6 +55,7 @@ private:
     int fd_ = -1;
     std::string path_;
     termios saved_{};
+    termios requested_{};
     bool haveSaved_ = false;
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "TransferNotice.h"
+
+// What a transfer takes from its dialog when it starts.
+struct TransferRequest {
+    int comNumber = 0;  // 0 to 3 for COM1 to COM4
+    int baudRate = 3;   // index of the speed used after the handshake
+    std::string path;   // program file; a last character '0' makes it the first of several banks
+};
+
+// Pauses of the worker, in milliseconds.
+using TransferSleeper = std::function<void(int ms)>;
+void sleepMilliseconds(int ms);
+
+// Sends a program to a terminal's loader; 0 when it ended with TN_FINISHED, -1 after an error
+// notice. abort is read while a line waits for its acknowledgement.
+int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, TransferListener& listener,
+                       const TransferSleeper& sleep = sleepMilliseconds);

@@ -1,0 +1,276 @@
+#include "TransferThreadProc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "CSerialLine.h"
+#include "TestEnv.h"
+#include "loader/LoaderSim.h"
+
+using namespace ravlin::testkit;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Heard {
+    int code;
+    std::int64_t value;
+    bool sent;
+    bool operator==(const Heard&) const = default;
+};
+
+void PrintTo(const Heard& h, std::ostream* os)
+{
+    *os << "{" << h.code << ", " << h.value << (h.sent ? ", sent}" : ", posted}");
+}
+
+struct Recorder : TransferListener {
+    std::vector<Heard> heard;
+    std::vector<std::string> texts;  // of TN_FILE_NAME and TN_ERR_OPEN_FILE, in order
+    std::function<void(const TransferNotice&)> onSent;
+
+    void sent(const TransferNotice& n) override
+    {
+        note(n, true);
+        if (onSent)
+            onSent(n);
+    }
+    void posted(const TransferNotice& n) override { note(n, false); }
+    void note(const TransferNotice& n, bool sent)
+    {
+        heard.push_back({n.code, n.value, sent});
+        if (n.code == TN_FILE_NAME || n.code == TN_ERR_OPEN_FILE)
+            texts.push_back(n.text);
+    }
+};
+
+// "*b9# @19200", ":00\r\n @57600"
+std::vector<std::string> wire(const LoaderSim& sim)
+{
+    std::vector<std::string> out;
+    for (const LoaderMessage& m : sim.messages())
+        out.push_back(std::string(m.bytes.begin(), m.bytes.end()) + " @" + std::to_string(m.baud));
+    return out;
+}
+
+std::vector<Heard> bank(std::vector<Heard> start, std::int64_t lines, std::int64_t bytes,
+                        std::vector<std::int64_t> progress)
+{
+    start.push_back({TN_FILE_LINES, lines, true});
+    start.push_back({TN_FILE_BYTES, bytes, true});
+    start.push_back({TN_FILE_NAME, 0, true});
+    for (std::int64_t p : progress)
+        start.push_back({TN_PROGRESS, p, true});
+    return start;
+}
+
+std::vector<Heard> operator+(std::vector<Heard> a, const std::vector<Heard>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Heard kFinished{TN_FINISHED, 0, false};
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string path;  // inside the temporary folder
+    int baudRate = 3;
+    std::function<void(LoaderSim&)> setUp;
+    int abortAtBank = 0;  // sets the abort flag when this bank starts
+    std::vector<Heard> heard;
+    std::vector<std::string> wire;
+    std::vector<int> pauses;
+    int exitCode = 0;
+};
+
+std::vector<int> repeat(std::vector<int> unit, int times)
+{
+    std::vector<int> out;
+    for (int i = 0; i < times; ++i)
+        out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> c;
+    c.push_back({"single bank, CR LF ends and a last line without one",
+                 {{"PROG.HEX", ":00\r\n:0102\r\nEND"}}, "PROG.HEX", 3, {}, 0,
+                 bank({}, 3, 4 + 6 + 3, {4, 10, 13}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", ":00\r\n @57600", ":0102\r\n @57600", "END\r\n @57600"}, {100}});
+    c.push_back({"speed index 0 after the handshake's answer", {{"P.HEX", "A\n"}}, "P.HEX", 0, {}, 0,
+                 bank({}, 1, 2, {2}) + std::vector<Heard>{kFinished}, {"*b5# @19200", "A\r\n @9600"}, {100}});
+    c.push_back({"a speed index past the table is the fastest", {{"P.HEX", "A\n"}}, "P.HEX", 7, {}, 0,
+                 bank({}, 1, 2, {2}) + std::vector<Heard>{kFinished}, {"*b9# @19200", "A\r\n @57600"}, {100}});
+    c.push_back({"three banks whatever the extension; the fourth is missing",
+                 {{"PROG.X00", "A\n"}, {"PROG.X01", "BB\n"}, {"PROG.X02", "C\n"}, {"PROG.X04", "D\n"}},
+                 "PROG.X00", 2,
+                 [](LoaderSim& s) { s.setBankEnd(1, {'O', 'K', 0x06}); }, 0,
+                 std::vector<Heard>{{TN_BANK_COUNT, 3, true}} + bank({{TN_BANK_START, 1, true}}, 1, 2, {2}) +
+                     bank({{TN_BANK_START, 2, true}}, 1, 3, {3}) + bank({{TN_BANK_START, 3, true}}, 1, 2, {2}) +
+                     std::vector<Heard>{kFinished},
+                 {"*b8# @19200", "A\r\n @38400", "*b8# @19200", "BB\r\n @38400", "*b8# @19200", "C\r\n @38400"},
+                 repeat({100, 2000}, 3)});
+    {
+        Case ten{"ten banks", {}, "P.H00", 3, {}, 0, {{TN_BANK_COUNT, 10, true}}, {}, repeat({100, 2000}, 10)};
+        for (int i = 0; i < 10; ++i) {
+            ten.files["P.H0" + std::to_string(i)] = std::to_string(i) + "\n";
+            ten.heard = ten.heard + bank({{TN_BANK_START, i + 1, true}}, 1, 2, {2});
+            ten.wire.push_back("*b9# @19200");
+            ten.wire.push_back(std::to_string(i) + "\r\n @57600");
+        }
+        ten.files["P.H0A"] = "not a bank\n";
+        ten.heard.push_back(kFinished);
+        c.push_back(ten);
+    }
+    c.push_back({"a missing first bank fails before any handshake", {{"P.H01", "A\n"}}, "P.H00", 3, {}, 0,
+                 {{TN_BANK_COUNT, 0, true}, {TN_ERR_OPEN_FILE, 0, false}}, {}, {}, -1});
+    c.push_back({"a missing single file fails after its handshake", {}, "NONE.HEX", 3, {}, 0,
+                 {{TN_ERR_OPEN_FILE, 0, false}}, {"*b9# @19200"}, {100}, -1});
+    c.push_back({"an unanswered handshake goes on at 19200", {{"P.HEX", "A\nB\n"}}, "P.HEX", 3,
+                 [](LoaderSim& s) { s.setHandshakeReply(LoaderReply::never()); }, 0,
+                 bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", "*b9# @19200", "*b9# @19200", "A\r\n @19200", "B\r\n @19200"}, {100}});
+    c.push_back({"a late handshake answer, then another byte before a line's answer", {{"P.HEX", "A\nB\n"}}, "P.HEX", 3,
+                 [](LoaderSim& s) {
+                     s.setHandshakeReply(0, LoaderReply::late(150));  // comes while the second try waits
+                     s.setHandshakeReply(1, LoaderReply::never());
+                     s.setLineReply(1, LoaderReply::afterOther(0x15));
+                 },
+                 0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", "*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10}});
+    c.push_back({"an empty bank", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
+                 bank({}, 0, 0, {}) + std::vector<Heard>{kFinished}, {"*b9# @19200"}, {100}});
+    c.push_back({"0x1A ends the file", {{"Z.HEX", "A\n\x1A" "B\n"}}, "Z.HEX", 3, {}, 0,
+                 bank({}, 1, 2, {2}) + std::vector<Heard>{kFinished}, {"*b9# @19200", "A\r\n @57600"}, {100}});
+    {
+        const std::string longLine(300, 'L');
+        c.push_back({"a long line goes out whole", {{"L.HEX", longLine + "\r\nX\n"}}, "L.HEX", 3, {}, 0,
+                     bank({}, 2, 303, {301, 303}) + std::vector<Heard>{kFinished},
+                     {"*b9# @19200", longLine + "\r\n @57600", "X\r\n @57600"}, {100}});
+    }
+    c.push_back({"abort in bank 2 of 4", {{"A.H00", "1\n2\n"}, {"A.H01", "3\n4\n"}, {"A.H02", "5\n"}, {"A.H03", "6\n"}},
+                 "A.H00", 3, {}, 2,
+                 std::vector<Heard>{{TN_BANK_COUNT, 4, true}} + bank({{TN_BANK_START, 1, true}}, 2, 4, {2, 4}) +
+                     bank({{TN_BANK_START, 2, true}}, 2, 4, {}) +
+                     std::vector<Heard>{{TN_ABORTED, 0, true}, kFinished},
+                 {"*b9# @19200", "1\r\n @57600", "2\r\n @57600", "*b9# @19200", "3\r\n @57600"},
+                 repeat({100, 2000}, 2)});
+    return c;
+}
+
+} // namespace
+
+TEST(TransferThreadProc, LoaderExchanges)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        for (const auto& [name, bytes] : c.files)
+            tmp.write(name, bytes);
+        LoaderSim sim;
+        if (c.setUp)
+            c.setUp(sim);
+        EnvValue com2("RAVLIN_COM2", sim.slavePath());
+        std::atomic<bool> abort{false};
+        Recorder rec;
+        rec.onSent = [&](const TransferNotice& n) {
+            if (n.code == TN_BANK_START && n.value == c.abortAtBank)
+                abort = true;
+        };
+        std::vector<int> pauses;
+        const std::string path = (tmp.path / c.path).string();
+        const int rc = TransferThreadProc({1, c.baudRate, path}, abort, rec, [&](int ms) { pauses.push_back(ms); });
+        EXPECT_EQ(rc, c.exitCode);
+        EXPECT_EQ(rec.heard, c.heard);
+        EXPECT_EQ(pauses, c.pauses);
+        ASSERT_TRUE(sim.waitForLines(static_cast<int>(c.wire.size()) - sim.handshakeCount(), 1s) || c.wire.empty());
+        EXPECT_EQ(wire(sim), c.wire);
+        // A handshake tried again waits for the read before it.
+        const auto m = sim.messages();
+        for (std::size_t i = 1; i < m.size(); ++i) {
+            if (m[i - 1].handshake && m[i].handshake) {
+                EXPECT_GE(m[i].at - m[i - 1].at, 90ms);
+            }
+        }
+        // Each file named is the one sent or the one that failed.
+        for (std::size_t i = 0; i < rec.texts.size(); ++i) {
+            std::string expected = path;
+            if (path.back() == '0')
+                expected.back() = static_cast<char>('0' + i);
+            EXPECT_EQ(rec.texts[i], expected);
+        }
+        // The line is closed on every end: the port can be had again at once.
+        CSerialLine after;
+        EXPECT_EQ(after.Open(2, 19200, 2, 7, 0, 100), 1);
+    }
+}
+
+TEST(TransferThreadProc, ALineNeverAcknowledgedTimesOutAfterFiftyReads)
+{
+    TempFolder tmp;
+    const std::string path = tmp.write("P.HEX", "A\nB\n");
+    LoaderSim sim;
+    sim.setLineReply(LoaderReply::never());
+    EnvValue com1("RAVLIN_COM1", sim.slavePath());
+    std::atomic<bool> abort{false};
+    Recorder rec;
+    std::vector<int> pauses;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, [&](int ms) { pauses.push_back(ms); }), -1);
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(rec.heard, (bank({}, 2, 4, {}) + std::vector<Heard>{{TN_ERR_TIMEOUT, 0, false}}));
+    std::vector<int> expected{100};
+    expected.insert(expected.end(), 49, 10);
+    EXPECT_EQ(pauses, expected);
+    EXPECT_GE(took, 50 * 95ms);  // fifty reads of 100 ms each
+    EXPECT_EQ(wire(sim), (std::vector<std::string>{"*b9# @19200", "A\r\n @57600"}));
+}
+
+TEST(TransferThreadProc, LinesThatCannotOpenOrWriteAreErrors)
+{
+    LoaderSim sim;
+    EnvValue com1("RAVLIN_COM1", sim.slavePath());
+    std::atomic<bool> abort{false};
+    for (int com : {-1, 4, 5, 6, 7, 8, 9, 255}) {
+        Recorder rec;
+        EXPECT_EQ(TransferThreadProc({com, 3, "/nowhere.hex"}, abort, rec, [](int) {}), -1) << com;
+        EXPECT_EQ(rec.heard, (std::vector<Heard>{{TN_ERR_OPEN_LINE, 0, true}})) << com;
+    }
+    {
+        CSerialLine holder;
+        ASSERT_EQ(holder.Open(1, 19200, 2, 7, 0, 100), 1);
+        Recorder rec;
+        EXPECT_EQ(TransferThreadProc({0, 3, "/nowhere.hex"}, abort, rec, [](int) {}), -1);
+        ASSERT_EQ(rec.heard.size(), 1u);
+        EXPECT_EQ(rec.heard[0].code, TN_ERR_OPEN_LINE);
+        EXPECT_NE(rec.heard[0].value, 0);
+    }
+    EXPECT_TRUE(sim.messages().empty());
+}
+
+TEST(TransferThreadProc, AFarEndThatVanishesIsAWriteError)
+{
+    TempFolder tmp;
+    const std::string path = tmp.write("P.HEX", "A\nB\n");
+    auto sim = std::make_unique<LoaderSim>();
+    EnvValue com1("RAVLIN_COM1", sim->slavePath());
+    std::atomic<bool> abort{false};
+    Recorder rec;
+    rec.onSent = [&](const TransferNotice& n) {
+        if (n.code == TN_FILE_NAME)
+            sim.reset();
+    };
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, [](int) {}), -1);
+    ASSERT_FALSE(rec.heard.empty());
+    EXPECT_EQ(rec.heard.back().code, TN_ERR_WRITE);
+    EXPECT_FALSE(rec.heard.back().sent);
+    EXPECT_NE(rec.heard.back().value, 0);
+}

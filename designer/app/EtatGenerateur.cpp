@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ModeleTerminal.h"
+#include "TableModeles.h"
 #include "ecran/cEcran.h"
 
 EtatGenerateur::EtatGenerateur() = default;

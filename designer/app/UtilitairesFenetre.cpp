@@ -1,6 +1,8 @@
 #include "UtilitairesFenetre.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -12,6 +14,18 @@ void MetPremierPlan(QWidget& fenetre, QWidget* autre)
     if (autre)
         ravlin::platform::setTopmost(*autre, false);
     ravlin::platform::setTopmost(fenetre, true);
+}
+
+bool ChargeTraductionQt(const std::string& sLangue, QObject* proprietaire)
+{
+    if (sLangue != "French")
+        return false;
+    auto* traduction = new QTranslator(proprietaire);
+    if (!traduction->load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduction;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduction);
 }
 
 void LitResolution(const QWidget* fenetre, int& largeur, int& hauteur)

@@ -2,12 +2,16 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <string>
 
 class QScrollBar;
 class QWidget;
 
 // Puts a window above all others; a second window, when given, first leaves the topmost band.
 void MetPremierPlan(QWidget& fenetre, QWidget* autre = nullptr);
+// Qt's own dialogs and buttons in the interface language: Qt's French translation from the
+// distribution is installed for "French". False when it is not (English, or no translation).
+bool ChargeTraductionQt(const std::string& sLangue, QObject* proprietaire);
 // Width and height in pixels of the screen that shows the widget.
 void LitResolution(const QWidget* fenetre, int& largeur, int& hauteur);
 

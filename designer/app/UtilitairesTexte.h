@@ -18,5 +18,11 @@ void FiltreTouche(int& code, bool chiffres, bool lettres, int autre1 = 0, int au
 // starts and ends with one.
 std::string CheminLigneCommande(const std::string& argument);
 
+// A message the language table does not hold, in the interface language ("French" or not).
+inline std::string SelonLangue(const std::string& sLangue, const std::string& anglais, const std::string& francais)
+{
+    return sLangue == "French" ? francais : anglais;
+}
+
 // A number as BASIC writes it: one leading blank for a positive number or zero.
 std::string NombreBasic(long long n);

@@ -4,6 +4,7 @@
 #include "EtatGenerateur.h"
 #include "Generateur.h"
 #include "Intro.h"
+#include "UtilitairesFenetre.h"
 #include "platform/paths/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/QtDialogs.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         principale->Form_Load();
     });
     intro.Form_Load();
+    ChargeTraductionQt(etat.sLangue, &application);
     intro.show();
     return application.exec();
 }

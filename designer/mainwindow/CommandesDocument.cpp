@@ -1,5 +1,7 @@
 #include "CommandesDocument.h"
 
+#include "UtilitairesTexte.h"
+
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QWidget>
@@ -270,7 +272,7 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
     etat_.iModele = static_cast<int16_t>(modele);
     f_.Lecteur().TransfertDonneesVersTerminal(f_.iEcranCourant);
     etat_.iModelePrecedent = static_cast<int16_t>(modele);
-    f_.changeModele(modele);
+    f_.changeModele(modele, false);
     etat_.iModifie = 0;
     f_.legende(false);
     f_.Boutons[12]->setEnabled(false);
@@ -302,7 +304,9 @@ bool CommandesDocument::ecritFichier(const std::string& chemin, bool version9, b
     const bool ok = version9 ? ecrivain.EnregistrerEcrV9(chemin, 100, quiet)
                              : ecrivain.EnregistrerEcrV10(chemin, 100, quiet);
     if (!ok)
-        dialogues_.messageBox("The file " + QU(chemin) + " could not be saved: " + QU(ecrivain.Erreur()),
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The file " + chemin + " could not be saved: ",
+                                             "Le fichier " + chemin + " n'a pas pu être enregistré : ")) +
+                                  QU(ecrivain.Erreur()),
                               MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
     return ok;
 }
@@ -381,7 +385,10 @@ bool CommandesDocument::EnregistrerDocument(bool bSousNom, bool bAutoSave)
         FichierAtomique copie;
         const std::string octets = contenu.str();
         if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
-            dialogues_.messageBox("The file " + QU(noms.precedent) + " could not be written: " + QU(copie.Erreur()),
+            dialogues_.messageBox(QU(SelonLangue(etat_.sLangue,
+                                                 "The file " + noms.precedent + " could not be written: ",
+                                                 "Le fichier " + noms.precedent + " n'a pas pu être écrit : ")) +
+                                      QU(copie.Erreur()),
                                   MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
             return false;
         }

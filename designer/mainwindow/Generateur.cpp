@@ -22,9 +22,11 @@
 #include "FormCode.h"
 #include "ConversionModele.h"
 #include "FormLecteur.h"
+#include "FormSaisie.h"
 #include "Intro.h"
 #include "LignesTexte.h"
-#include "ModeleTerminal.h"
+#include "ChangementModele.h"
+#include "TableModeles.h"
 #include "Progression.h"
 #include "QtTexte.h"
 #include "UtilitairesFenetre.h"
@@ -47,24 +49,27 @@ const DefBouton kBoutons[23] = {
     {nullptr, -1},
     {"Nouveau", 169}, {"Open", 170}, {"Save", 171}, {nullptr, -1}, {"Print", 172}, {nullptr, -1},
     {"Texte", 173}, {"Saisie", 174}, {"Champs", 175}, {nullptr, -1}, {"Gauche", 176}, {"Valider", 177},
-    {"Droite", 178}, {nullptr, -1}, {"Coller", -1}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
+    {"Droite", 178}, {nullptr, -1}, {"Coller", 179}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
     {"Recherche", 262}, {nullptr, -1}, {"Propriete", 259}, {"Lecteur", 263},
 };
 
-QIcon iconeTexte(const QString& texte, const QColor& couleur)
+// The toolbar picture of a button, drawn for this program at 16 and 32 pixels.
+QIcon iconeBouton(const char* cle)
 {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    QFont f = g.font();
-    f.setPixelSize(texte.size() > 1 ? 9 : 13);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(couleur);
-    g.drawText(p.rect(), Qt::AlignCenter, texte);
-    return QIcon(p);
+    const QString nom = QString(cle).replace("+", "plus").replace("-", "moins");
+    QIcon icone;
+    for (int taille : {16, 32})
+        icone.addFile(QString(":/icones/%1-%2.png").arg(nom).arg(taille), QSize(taille, taille));
+    return icone;
 }
 
+}
+
+// The toolbar's pictures live in this library; a static library's resources are registered by
+// hand. Outside any namespace, as the macro requires.
+static void chargeIcones()
+{
+    Q_INIT_RESOURCE(icones);
 }
 
 Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
@@ -72,6 +77,7 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
       documents_(*this, etat, dialogues, reglages)
 {
     setObjectName("Generateur");
+    chargeIcones();
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
     Out = new QWidget(centre_);
@@ -136,6 +142,7 @@ Generateur::~Generateur()
     if (crochet_)
         qApp->removeEventFilter(crochet_);
     delete formLecteur_;
+    delete formSaisie_;
     delete formCode_;
     delete formAbout_;
     delete progression_;
@@ -208,7 +215,7 @@ void Generateur::creeMenus()
     mK65 = action(mLecteur, "mK65", "Taskora K65 RF", &Generateur::mK65_Click);
     mK66 = action(mLecteur, "mK66", "QV-K66 RF", &Generateur::mK66_Click);
     mK76 = action(mLecteur, "mK76", "QV-K76 RF", &Generateur::mK76_Click);
-    mGorvath = action(mLecteur, "mGorvath", "Gorvath", nullptr);
+    mGorvath = action(mLecteur, "mGorvath", "Gorvath", &Generateur::mGorvath_Click);
     mGorvath->setVisible(false);
     mGorvath->setEnabled(false);
 
@@ -250,33 +257,13 @@ void Generateur::creeBarreOutils()
     Toolbar1->setMovable(false);
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->installEventFilter(this);
-    QStyle* s = style();
-    auto icone = [&](const char* cle) -> QIcon {
-        const QString k = cle;
-        if (k == "Nouveau") return s->standardIcon(QStyle::SP_FileIcon);
-        if (k == "Open") return s->standardIcon(QStyle::SP_DialogOpenButton);
-        if (k == "Save") return s->standardIcon(QStyle::SP_DialogSaveButton);
-        if (k == "Print") return iconeTexte("P", Qt::darkGray);
-        if (k == "Texte") return iconeTexte("T", Qt::black);
-        if (k == "Saisie") return iconeTexte("S", Qt::red);
-        if (k == "Champs") return iconeTexte("C", Qt::blue);
-        if (k == "Gauche") return s->standardIcon(QStyle::SP_ArrowLeft);
-        if (k == "Valider") return s->standardIcon(QStyle::SP_DialogApplyButton);
-        if (k == "Droite") return s->standardIcon(QStyle::SP_ArrowRight);
-        if (k == "Coller") return iconeTexte("[]", Qt::darkGreen);
-        if (k == "Zoom-") return iconeTexte("-", Qt::black);
-        if (k == "Zoom+") return iconeTexte("+", Qt::black);
-        if (k == "Recherche") return iconeTexte("?", Qt::darkBlue);
-        if (k == "Propriete") return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-        return s->standardIcon(QStyle::SP_ComputerIcon);
-    };
     for (int i = 1; i <= 22; ++i) {
         const DefBouton& d = kBoutons[i];
         QAction* a;
         if (!d.cle) {
             a = Toolbar1->addSeparator();
         } else {
-            a = Toolbar1->addAction(icone(d.cle), d.cle);
+            a = Toolbar1->addAction(iconeBouton(d.cle), d.cle);
             a->setObjectName(d.cle);
             a->setData(QString(d.cle));
             const QString cle = d.cle;
@@ -293,12 +280,79 @@ FormLecteur& Generateur::Lecteur()
     if (!formLecteur_) {
         LiensFenetrePrincipale liens;
         liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
-        liens.afficheNumeroEcran = [this](int n) { afficheNumeroEcran(n); };
+        liens.afficheCompteur = [this](const std::string& compteur) { Panneaux[1]->setText(Q(compteur)); };
         liens.rafraichissement = [this] { Rafraichissement(); };
         liens.edition = [this] { marqueModifie(); };
+        liens.editionTouche = [this] {
+            marqueModifie();
+            Boutons[12]->setEnabled(false);
+        };
+        liens.ligneCourante = [this] { return static_cast<int>(iLigneCourante); };
+        liens.fixeLigneCourante = [this](int k) { iLigneCourante = static_cast<int16_t>(k); };
+        liens.stylo = [this] { return static_cast<uint32_t>(lCouleurCourante); };
+        liens.dialogues = &dialogues_;
+        liens.proprietaire = this;
         formLecteur_ = new FormLecteur(etat_, std::move(liens));
     }
     return *formLecteur_;
+}
+
+FormSaisie& Generateur::Saisie()
+{
+    if (!formSaisie_) {
+        LiensSaisie liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.edition = [this] {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+        };
+        liens.desactiveValider = [this] {
+            Boutons[12]->setEnabled(false);
+            Toolbar1->update();
+        };
+        formSaisie_ = new FormSaisie(etat_, std::move(liens));
+    }
+    return *formSaisie_;
+}
+
+ChangementModele& Generateur::Changement()
+{
+    if (!changement_) {
+        ChangementModele::Services s;
+        s.confirmer = [this] {
+            return dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::Information, "Ravlin") ==
+                   MsgAnswer::Ok;
+        };
+        s.message = [this](const std::string& texte) {
+            dialogues_.messageBox(QU(texte), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        };
+        s.prepareImage = [this](const std::string& chemin) { return Lecteur().PrepareImage(chemin); };
+        s.valideLecteur = [this] { Lecteur().TransfertTerminalVersDonnees(iEcranCourant); };
+        s.zoomParDefaut = [this] { ZoomParDefaut(); };
+        s.afficheLecteur = [this](int code) {
+            FormLecteur& l = Lecteur();
+            l.PoseImage();
+            if (l.isMinimized())
+                l.showNormal();
+            AfficherLecteur();
+            l.Placement(code);
+            if (code == 1)
+                l.PositionneLigne();
+            l.TransfertDonneesVersTerminal(iEcranCourant);
+            l.setVisible(true);
+        };
+        s.marqueModifie = [this](const std::string& libelle) {
+            etat_.iModifie = 1;
+            if (!sFichierCourant.empty())
+                legende(true);
+            Panneaux[0]->setText(QU(libelle));
+            Boutons[12]->setEnabled(false);
+        };
+        changement_ = std::make_unique<ChangementModele>(etat_, std::move(s));
+        changement_->convertirModele = [this](int p, int n) { return convertitModele(p, n); };
+    }
+    return *changement_;
 }
 
 Progression& Generateur::FenetreProgression()
@@ -398,8 +452,13 @@ void Generateur::Form_Load()
     graphe.BornesNiveau(Graphe::kNiveauDefaut);
     synchroniseBarres();
     DisposerFenetre();
-    if (!ligneCommande_.empty())
-        OuvrirDocument(CheminLigneCommande(ligneCommande_));
+    if (!ligneCommande_.empty()) {
+        // Absolute, so that the title and the recent files name it from any folder.
+        std::error_code ec;
+        std::filesystem::path chemin = CheminLigneCommande(ligneCommande_);
+        const std::filesystem::path absolu = std::filesystem::absolute(chemin, ec);
+        OuvrirDocument((ec ? chemin : absolu.lexically_normal()).string());
+    }
     if (!std::filesystem::exists("hook.txt"))
         crochet_ = InstalleCrochetMolette(*VScroll1, this);
     graphe.iNiveauZoom = Graphe::kNiveauDefaut;
@@ -410,7 +469,7 @@ void Generateur::Form_Load()
     Boutons[9]->setChecked(false);
     iEcranCourant = 1;
     if (etat_.iModele >= 1 && etat_.iModele <= 4)
-        changeModele(etat_.iModele);
+        changeModele(etat_.iModele, false);
     etat_.iModifie = 0;
     if (!sFichierCourant.empty())
         legende(false);
@@ -518,6 +577,8 @@ void Generateur::closeEvent(QCloseEvent* event)
     Timer1->stop();
     if (formLecteur_)
         formLecteur_->close();
+    if (formSaisie_)
+        formSaisie_->hide();
     if (formCode_)
         formCode_->hide();
     if (formAbout_)
@@ -533,7 +594,9 @@ void Generateur::mFrench_Click()
 {
     etat_.sLangue = "French";
     if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "French"))
-        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The language setting could not be stored.",
+                                             "Le choix de la langue n'a pas pu être enregistré.")),
+                              MsgButtons::Ok, MsgIcon::Exclamation,
                               kTitreProgramme);
     mFrench->setChecked(true);
     mEnglish->setChecked(false);
@@ -544,7 +607,9 @@ void Generateur::mEnglish_Click()
 {
     etat_.sLangue = "English";
     if (!reglages_.saveSetting(kAppReglages, "Language", "Langue", "English"))
-        dialogues_.messageBox("The language setting could not be stored.", MsgButtons::Ok, MsgIcon::Exclamation,
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The language setting could not be stored.",
+                                             "Le choix de la langue n'a pas pu être enregistré.")),
+                              MsgButtons::Ok, MsgIcon::Exclamation,
                               kTitreProgramme);
     mFrench->setChecked(false);
     mEnglish->setChecked(true);
@@ -574,12 +639,23 @@ void Generateur::m_a_propos_Click()
 {
     if (!formAbout_)
         formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
-    formAbout_->show();
+    // Made topmost before it is shown: the window manager places it once.
     MetPremierPlan(*formAbout_);
+    formAbout_->show();
 }
 
-// The input-settings dialog and the printouts come with their own subsystems.
-void Generateur::mRapide_Click() {}
+void Generateur::mRapide_Click()
+{
+    FormSaisie& s = Saisie();
+    // A closed dialog starts afresh; an open one is filled again in place.
+    if (!s.isVisible())
+        s.Form_Load();
+    MetPremierPlan(s);
+    s.show();
+    s.Remplit(iEcranCourant);
+}
+
+// The printouts come with their own subsystem.
 void Generateur::mImprimerEcranGraphique_Click() {}
 void Generateur::mImprimerFormatTexte_Click() {}
 void Generateur::mTotalEcran_Click() {}
@@ -612,32 +688,9 @@ void Generateur::mDeselectF1F9_Click() { toutesTouches(10, 18, 0); }
 
 // ---- Models ----
 
-void Generateur::changeModele(int code)
+void Generateur::changeModele(int code, bool depuisMenu)
 {
-    const ModeleTerminal* nouveau = ModeleParCode(code);
-    if (!nouveau)
-        return;
-    const ModeleTerminal* precedent = ModeleParCode(etat_.iModelePrecedent);
-    if (precedent && (precedent->lignes > nouveau->lignes || precedent->colonnes > nouveau->colonnes)) {
-        const MsgAnswer r =
-            dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::None, "Ravlin");
-        if (r != MsgAnswer::Ok)
-            return;
-    }
-    // Back to the default zoom level, one level at a time as the zoom buttons go.
-    ZoomParDefaut();
-    etat_.FixeModele(code);
-    for (int i = 1; i <= EtatGenerateur::kEcrans; ++i)
-        etat_.Ecran(i).iTypelecteur = static_cast<int16_t>(code);
-    AfficherLecteur();
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
-    etat_.iModifie = 1;
-    if (!sFichierCourant.empty())
-        legende(true);
-    Panneaux[0]->setText(nouveau->libelle);
-    Boutons[12]->setEnabled(false);
-    if (code >= 4)
-        etat_.iFormatChoisi = 1;
+    Changement().Change(code, depuisMenu);
 }
 
 namespace {
@@ -682,14 +735,28 @@ bool Generateur::convertitModele(int iModelePrecedent, int iModeleNouveau)
     return ConversionModele(etat_, graphe, hote).Convertir(iModelePrecedent, iModeleNouveau);
 }
 
-void Generateur::mK31_Click() { changeModele(1); }
-void Generateur::mK42_Click() { changeModele(2); }
-void Generateur::mK43_Click() { changeModele(3); }
-void Generateur::mK54_Click() { changeModele(4); }
-void Generateur::mK5437_Click() { changeModele(5); }
-void Generateur::mK65_Click() { changeModele(6); }
-void Generateur::mK76_Click() { changeModele(7); }
-void Generateur::mK66_Click() { changeModele(8); }
+void Generateur::mGorvath_Click()
+{
+    const std::string chemin = (etat_.DossierProgramme / TableModeles::kImageScanner).string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chemin, ec) || !Lecteur().PrepareImage(chemin)) {
+        dialogues_.messageBox(QU("The file " + chemin + " could not be found"), MsgButtons::Ok, MsgIcon::None,
+                              kTitreProgramme);
+        return;
+    }
+    Lecteur().PoseImage();
+    Lecteur().PlacementGorvath();
+    Lecteur().setVisible(true);
+}
+
+void Generateur::mK31_Click() { changeModele(1, true); }
+void Generateur::mK42_Click() { changeModele(2, true); }
+void Generateur::mK43_Click() { changeModele(3, true); }
+void Generateur::mK54_Click() { changeModele(4, true); }
+void Generateur::mK5437_Click() { changeModele(5, true); }
+void Generateur::mK65_Click() { changeModele(6, true); }
+void Generateur::mK76_Click() { changeModele(7, true); }
+void Generateur::mK66_Click() { changeModele(8, true); }
 
 // ---- Toolbar ----
 
@@ -773,9 +840,14 @@ void Generateur::AfficherLecteur()
     if (!lecteurDejaAffiche_) {
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
+        // Topmost before it is shown, so that the flag never moves it.
+        MetPremierPlan(l);
+        // At the left of the main window's client area, below its toolbar: never over the
+        // toolbar's buttons.
+        const QPoint client = centre_->mapToGlobal(QPoint(0, 0));
+        l.move(geometry().x(), std::max(client.y(), twipsToPixels(924)));
         l.setVisible(true);
         l.show();
-        l.move(0, twipsToPixels(924));
     } else {
         l.setWindowState(Qt::WindowNoState);
         l.setVisible(true);

@@ -19,10 +19,12 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class ChangementModele;
 class CrochetMolette;
 class FormAbout;
 class FormCode;
 class FormLecteur;
+class FormSaisie;
 class Progression;
 
 namespace ravlin::platform {
@@ -111,6 +113,9 @@ public:
     int iCompteurMinuterie = 0;
 
     FormLecteur& Lecteur();
+    FormSaisie& Saisie();
+    // The model change; the conversion of the document plugs into its convertirModele.
+    ChangementModele& Changement();
     FormCode* Code() const { return formCode_; }
     FormAbout* About() const { return formAbout_; }
     Progression& FenetreProgression();
@@ -149,6 +154,7 @@ public:
     void mK65_Click();
     void mK76_Click();
     void mK66_Click();
+    void mGorvath_Click();
     void Timer1_Timer();
     void Toolbar1_ButtonClick(const QString& cle);
     void Toolbar1_MouseMove(int bouton, int shift, float x, float y);
@@ -197,7 +203,7 @@ private:
 
     void creeMenus();
     void creeBarreOutils();
-    void changeModele(int code);
+    void changeModele(int code, bool depuisMenu);
     // The conversion a model change calls; false when it refused the change.
     bool convertitModele(int iModelePrecedent, int iModeleNouveau);
     void afficheNumeroEcran(int n);
@@ -214,6 +220,8 @@ private:
     const ravlin::platform::Settings& reglages_;
     std::string ligneCommande_;
     FormLecteur* formLecteur_ = nullptr;
+    FormSaisie* formSaisie_ = nullptr;
+    std::unique_ptr<ChangementModele> changement_;
     FormCode* formCode_ = nullptr;
     FormAbout* formAbout_ = nullptr;
     Progression* progression_ = nullptr;

@@ -8,8 +8,8 @@
 // at construction (a Qt host passes a QtEventLoop on its GUI thread; a plain host a
 // StandaloneEventLoop it runs with processEventsUntil). The library's threads reach the control
 // only through that loop, so every event is raised on the host's thread; the host must keep its
-// loop running for events to arrive. One control per process receives the library's notices:
-// the most recently made one.
+// loop running for events to arrive, and the loop must outlive the control. One control per
+// process receives the library's notices: the most recently made one.
 //
 // Results: property puts and commands give HResult Ok or False (a refused value or a failed
 // operation, after an ErrorEvent where the control has one); methods with a boolean result

@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,26 @@ inline void ChargeLangues(EtatGenerateur& etat, const std::filesystem::path& dos
     const std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     etat.Texte.LitTextes(contenu);
     etat.sLangue = "English";
+}
+
+// The interface texts "E<n>", without files.
+inline void TextesEssai(EtatGenerateur& etat)
+{
+    std::string textes;
+    for (int n = 0; n <= 500; ++n)
+        textes += "T" + std::to_string(n) + "=E" + std::to_string(n) + "\r\n";
+    etat.Texte.LitTextes(textes);
+}
+
+// Small stand-ins for the terminal pictures, so that every model can be chosen.
+inline void EcritImagesTerminaux(const std::filesystem::path& dossier)
+{
+    for (const char* nom : {"tK31.pfo", "tK42.pfo", "tK43.pfo", "K54.pfo", "TK5437.pfo", "TK65.pfo", "TK76.pfo",
+                            "TK66.pfo", "Gorvath.pfo"}) {
+        QImage image(24, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkGray);
+        image.save(QString::fromStdString((dossier / nom).string()), "PNG");
+    }
 }
 
 // A private settings folder for one test.

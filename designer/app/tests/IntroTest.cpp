@@ -6,6 +6,7 @@
 
 #include "BancDesigner.h"
 #include "Intro.h"
+#include "UtilitairesFenetre.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -104,4 +105,13 @@ TEST_F(Demarrage, UnknownLanguageAndMissingFile)
     dossier.Form_Load();
     EXPECT_EQ(dialogues.questionCount(), 3u);
     EXPECT_TRUE(dialogues.lastQuestion().text.endsWith("English.tra could not be found"));
+}
+
+TEST(TraductionQt, FrenchLoadsQtsOwnTexts)
+{
+    testApp();
+    QObject proprietaire;
+    EXPECT_FALSE(ChargeTraductionQt("English", &proprietaire));
+    ASSERT_TRUE(ChargeTraductionQt("French", &proprietaire));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
 }

@@ -50,6 +50,7 @@ struct Banc : ::testing::Test {
     {
         testApp();
         ChargeLangues(etat, programme.chemin());
+        EcritImagesTerminaux(programme.chemin());
     }
 
     void Demarre(const std::string& ligneCommande = "")
@@ -83,9 +84,13 @@ struct Banc : ::testing::Test {
         ASSERT_TRUE(g->EnregistrerDocument(true, false));
     }
 
+    // An edit of screen 1, shown on the terminal window when current, then validated.
     void Modifie()
     {
         etat.Ecran(1).MonAffichage(1)->sTexte = "modifie";
+        etat.Ecran(1).MonAffichage(1)->SetX(0);
+        if (g->iEcranCourant == 1)
+            g->Lecteur().TransfertDonneesVersTerminal(1);
         g->Actualiser();
     }
 
@@ -791,7 +796,7 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
     EXPECT_FALSE(g->Lecteur().isVisible());
     EXPECT_EQ(etat.iModifie, 1);
     EXPECT_TRUE(g->windowTitle().endsWith("*"));
-    EXPECT_TRUE(g->Boutons[12]->isEnabled());
+    EXPECT_FALSE(g->Boutons[12]->isEnabled());
     g->Toolbar1_ButtonClick("Lecteur");
     EXPECT_TRUE(g->Lecteur().isVisible());
 }
@@ -799,7 +804,10 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
 TEST_F(Banc, TerminalWindowPlacedOnceThenRestoredInPlace)
 {
     Demarre();  // the model command of Load brings it up the first time
-    EXPECT_EQ(g->Lecteur().pos(), QPoint(0, twipsToPixels(924)));
+    // At the left of the main window's client area, below the toolbar, never over it.
+    const QPoint client = g->centralWidget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(g->geometry().x(), std::max(client.y(), twipsToPixels(924))));
+    EXPECT_GE(g->Lecteur().frameGeometry().top(), g->Toolbar1->mapToGlobal(QPoint(0, g->Toolbar1->height())).y());
     EXPECT_TRUE(g->Lecteur().windowFlags() & Qt::WindowStaysOnTopHint);
     g->Lecteur().move(100, 200);
     g->Lecteur().showMinimized();
@@ -918,4 +926,18 @@ TEST_F(Banc, StartUpSequenceFromTheSplash)
     EXPECT_EQ(principale->mFichier->title(), "E16");
     EXPECT_EQ(neuf.iModele, 3);
     EXPECT_EQ(dialogues.questionCount(), 0u);
+}
+
+TEST_F(Banc, EveryToolbarButtonHasAPictureAndATooltip)
+{
+    Demarre();
+    for (int i = 1; i <= 22; ++i) {
+        QAction* a = g->Boutons[static_cast<size_t>(i)];
+        if (a->isSeparator())
+            continue;
+        EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->objectName().toStdString();
+        EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->toolTip().startsWith("E")) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(g->Boutons[15]->toolTip(), "E179");
 }

@@ -64,7 +64,7 @@ std::set<int> textsInUse()
     range(123, 130);
     range(134, 153);
     range(160, 163);
-    range(169, 178);
+    range(169, 179);
     range(259, 263);
     range(269, 284);
     range(291, 324);
@@ -169,7 +169,7 @@ TEST_P(LanguageFile, EveryTextInUseIsWrittenAndNoOtherIs)
 {
     const auto table = loadTable(splitLines(readFile(GetParam())));
     const std::set<int> used = textsInUse();
-    EXPECT_EQ(used.size(), 206u);
+    EXPECT_EQ(used.size(), 207u);
     for (int n = 0; n < kTexts; ++n) {
         if (used.count(n)) {
             EXPECT_FALSE(table[n].empty()) << "text " << n;

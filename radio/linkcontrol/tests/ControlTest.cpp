@@ -42,20 +42,10 @@ std::vector<std::string> logMessages(const std::string& log) {
   return out;
 }
 
-class Control : public ::testing::Test {
+class Control : public ControlFixture {
  protected:
   void SetUp() override { make(); }
-  void make() {
-    control_.reset();
-    QDXCCTLOptions options;
-    options.libraryPath = RAVLIN_QDXCLI32_PATH;
-    control_ = std::make_unique<QDXCCTL>(loop_, options);
-    control_->Advise(&events_);
-  }
-  TempFolders folders_;
-  platform::StandaloneEventLoop loop_;
-  EventRecorder events_;
-  std::unique_ptr<QDXCCTL> control_;
+  void make() { makeControl(RAVLIN_QDXCLI32_PATH); }
 };
 
 TEST_F(Control, ANewControlHasItsDefaultsAndAFreshLog) {

@@ -1,7 +1,9 @@
 #pragma once
 // What the control's tests share: temporary data and settings folders, a recorder of events.
 
+#include "platform/events/StandaloneEventLoop.h"
 #include "radio/linkcontrol/IQDXCCTLEvents.h"
+#include "radio/linkcontrol/QDXCCTL.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,22 @@ struct EventRecorder : QDXCCTLEventHandlers {
 
  private:
   void add(std::string s) { seen.push_back(std::move(s)); }
+};
+
+// A control on the test thread's own loop, its events recorded, its files in temporary folders.
+class ControlFixture : public ::testing::Test {
+ protected:
+  void makeControl(const std::filesystem::path& library) {
+    control_.reset();
+    QDXCCTLOptions options;
+    options.libraryPath = library;
+    control_ = std::make_unique<QDXCCTL>(loop_, options);
+    control_->Advise(&events_);
+  }
+  TempFolders folders_;
+  platform::StandaloneEventLoop loop_;
+  EventRecorder events_;
+  std::unique_ptr<QDXCCTL> control_;
 };
 
 }  // namespace ravlin::linkcontrol::test

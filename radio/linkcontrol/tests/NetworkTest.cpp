@@ -263,3 +263,62 @@ TEST_F(ThrottledNetwork, ANoticeWithinTimerIsHeldBackUntilTheOneSecondTimer) {
 
 }  // namespace
 }  // namespace ravlin::linkcontrol::test
+
+namespace ravlin::linkcontrol::test {
+namespace {
+
+// The settings and collections saved by one control bring up the network in the next.
+TEST_F(Network, ASavedConfigurationRunsTheNetworkAfterReload) {
+  control_->Satellites()->Add(2);
+  control_->Satellites()->Add(1);
+  control_->Devices()->Add(12);
+  ASSERT_EQ(control_->setMode(1), HResult::Ok);
+  ASSERT_TRUE(control_->Save());
+  QDXCCTLOptions options;
+  options.libraryPath = RAVLIN_QDXCLI32_PATH;
+  control_ = std::make_unique<QDXCCTL>(loop_, options);
+  control_->Advise(&events_);
+  ASSERT_TRUE(control_->Load());
+  ASSERT_EQ(control_->Satellites()->Count(), 2);
+  EXPECT_EQ(control_->Satellites()->Item(1)->SatID(), 1);  // file order: last station first
+  ASSERT_TRUE(control_->OpenNetwork());
+  sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(12, kData, 1, Bytes{1, 2, 0, 3}));
+  ASSERT_TRUE(waitEvents([&] { return events_.count("Data") == 1; }));
+  EXPECT_EQ(control_->Devices()->Device(12)->DeviceData(), Variant::bytes({1, 2, 0, 3}));
+  EXPECT_TRUE(control_->CloseLine());
+}
+
+// A gap in a terminal's frames: the host decides inside LostFrameEvent; the resync brings the
+// terminal's information.
+TEST_F(Network, LostFramesAreDecidedInsideTheEventAndTheTerminalIsDescribed) {
+  constexpr std::uint8_t kSync = 8;
+  bool decided = false;
+  struct Decider : IQDXCCTLEvents {
+    QDXCCTL* control = nullptr;
+    bool* decided = nullptr;
+    void LostFrameEvent(std::int16_t, std::int32_t) override { *decided = control->LostFrame(-1); }
+  } decider;
+  decider.control = control_.get();
+  decider.decided = &decided;
+  control_->Advise(&decider);
+  ASSERT_NO_FATAL_FAILURE(openNetwork());
+  sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(9, kData, 1, bytesOf("first")));
+  ASSERT_TRUE(waitEvents([&] { return events_.count("Data") == 1; }));
+  sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(9, kData, 3, bytesOf("held")));
+  sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(9, kSync, 0, Bytes{0x00, 0x01, 3, 7, 0x34, 0x12}));
+  ASSERT_TRUE(waitEvents([&] { return events_.count("DeviceInfo") == 1 && events_.count("Data") == 2; }))
+      << ::testing::PrintToString(events_.seen);
+  EXPECT_TRUE(decided);
+  EXPECT_TRUE(events_.has("LostFrame 9 1")) << ::testing::PrintToString(events_.seen);
+  auto dev = control_->Devices()->Device(9);
+  ASSERT_TRUE(dev);
+  EXPECT_EQ(dev->BufferSize(), 256);
+  EXPECT_EQ(dev->RFMinProtocolVersion(), 3);
+  EXPECT_EQ(dev->RFMaxProtocolVersion(), 7);
+  EXPECT_EQ(dev->PID(), 0x1234);
+  EXPECT_NE(folders_.logText().find("\tDevice Info Catched : DevID (9) - RF Versione(7.3) - PID (4660)\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace ravlin::linkcontrol::test

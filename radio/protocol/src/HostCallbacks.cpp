@@ -1,0 +1,94 @@
+#include "Library.h"
+
+namespace qdx {
+
+HostCallbacks::WaiterScope::WaiterScope(HostCallbacks& c) : callbacks(c) {
+    std::lock_guard<std::mutex> g(c.lib.deferMutex_);
+    ++c.lib.waiters_;
+}
+
+HostCallbacks::WaiterScope::~WaiterScope() {
+    {
+        std::lock_guard<std::mutex> g(callbacks.lib.deferMutex_);
+        --callbacks.lib.waiters_;
+    }
+    callbacks.runDeferred();
+}
+
+std::shared_ptr<const QDX_CallbackTable> HostCallbacks::callbacks() {
+    std::lock_guard<std::mutex> g(lib.cbMutex_);
+    return lib.cb_;
+}
+
+void HostCallbacks::emit(std::function<void()> f) {
+    if (tlsLibraryThread) {
+        {
+            std::lock_guard<std::mutex> g(lib.deferMutex_);
+            if (lib.waiters_ > 0) {
+                lib.deferred_.push_back(std::move(f));
+                return;
+            }
+        }
+        lib.inFlight_.fetch_add(1);
+        f();
+        lib.inFlight_.fetch_sub(1);
+        return;
+    }
+    f();
+}
+
+void HostCallbacks::runDeferred() {
+    for (;;) {
+        std::function<void()> f;
+        {
+            std::lock_guard<std::mutex> g(lib.deferMutex_);
+            if (lib.deferred_.empty()) return;
+            f = std::move(lib.deferred_.front());
+            lib.deferred_.pop_front();
+        }
+        f();
+    }
+}
+
+void HostCallbacks::error(int32_t code, const std::string& text) {
+    auto t = callbacks();
+    if (t && t->error) emit([t, code, text] { t->error(code, text.c_str()); });
+}
+
+void HostCallbacks::error(int32_t code) { error(code, errorText(code)); }
+
+void HostCallbacks::trace(const std::string& text) {
+    auto t = callbacks();
+    if (t && t->trace) emit([t, text] { t->trace(text.c_str()); });
+}
+
+void HostCallbacks::tracef(const char* fmt, ...) {
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    trace(buf);
+}
+
+void HostCallbacks::stationStateCb(int32_t id, int32_t state) {
+    auto t = callbacks();
+    if (t && t->stationState) emit([t, id, state] { t->stationState(id, state); });
+}
+
+void HostCallbacks::netClosedCb(int32_t flag) {
+    auto t = callbacks();
+    if (t && t->netClosed) emit([t, flag] { t->netClosed(flag); });
+}
+
+void HostCallbacks::dataReadyCb() {
+    auto t = callbacks();
+    if (t && t->dataReady) emit([t] { t->dataReady(); });
+}
+
+void HostCallbacks::sendResultCb(int32_t v) {
+    auto t = callbacks();
+    if (t && t->sendResult) emit([t, v] { t->sendResult(v); });
+}
+
+}  // namespace qdx

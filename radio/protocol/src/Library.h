@@ -1,0 +1,80 @@
+#pragma once
+// The library of one process: the serial line, the network and the threads, with the parts
+// that do the work. The exported C functions reach it through lib().
+
+#include "HostCallbacks.h"
+#include "StationBook.h"
+#include "TerminalFrames.h"
+#include "PollingLoop.h"
+#include "StationCommands.h"
+#include "TerminalSender.h"
+#include "Maintenance.h"
+#include "LibraryState.h"
+
+namespace qdx {
+
+class Library : public LibraryState {
+public:
+    template <class F>
+    bool startWorker(std::vector<Worker>& set, F&& fn);
+    void reapFinished();
+    // Waits for the threads of the sets (other than the calling one) to finish and joins them.
+    // With giveUpOnCallback, a library callback that has not come back for a while ends the
+    // wait: the host thread waiting here is likely the one that callback waits for.
+    bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound,
+                     bool giveUpOnCallback = false);
+    bool threadsRunning(std::initializer_list<std::vector<Worker>*> sets);
+    void requestStop();
+    int32_t lineOpen(QDXPH* h);
+    // With the line mutex held.
+    int32_t closeLineLocked();
+    // A line close handed over by a host thread that could not get the line in time.
+    void finishPendingLineClose(milliseconds wait);
+    int32_t lineClose(QDXPH* h);
+    int32_t netOpen(QDXPH* h);
+    void netCloseWork(bool onHostThread);
+    int32_t netClose(QDXPH* h);
+    void releaseAll(QDXPH* h);
+    // A library thread is held up in a callback that waits for the releasing host thread: the
+    // host gets its thread back and hears nothing more; the last library thread to finish ends
+    // the network, closes the line and frees the descriptors.
+    void abandonRelease(QDXPH* h);
+    void finishPendingRelease();
+    int32_t setSatState(QDXPH* h, int32_t on);
+    int32_t getSatState(QDXPH* h, int32_t* state);
+    int32_t readData(uint8_t* buffer, uint16_t size, uint32_t* bytesRead);
+    int32_t lostFrame(int32_t send2pc);
+
+    HostCallbacks notices{*this};
+    StationBook book{*this};
+    TerminalFrames frames{*this};
+    PollingLoop polling{*this};
+    StationCommands commands{*this};
+    TerminalSender sender{*this};
+    Maintenance maintenance{*this};
+};
+
+template <class F>
+bool Library::startWorker(std::vector<Worker>& set, F&& fn) {
+    reapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        std::thread t([this, done, fn = std::forward<F>(fn)]() mutable {
+            tlsLibraryThread = true;
+            fn();
+            done->store(true);
+            threadCv_.notify_all();
+            finishPendingRelease();
+        });
+        std::lock_guard<std::mutex> g(threadsMutex_);
+        set.push_back(Worker{std::move(t), done});
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// Never destroyed: library threads may still run while static objects are torn down.
+Library& lib();
+
+}  // namespace qdx

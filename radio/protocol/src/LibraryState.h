@@ -1,0 +1,51 @@
+#pragma once
+// Everything the parts of the library share: the line, the descriptors, the flags of the
+// threads and the threads themselves. One instance per process (a library serves one line).
+
+#include "LibraryTypes.h"
+
+namespace qdx {
+
+struct LibraryState {
+    std::mutex cbMutex_;
+    std::shared_ptr<const QDX_CallbackTable> cb_;
+    std::mutex deferMutex_;
+    int waiters_ = 0;
+    std::deque<std::function<void()>> deferred_;
+    std::atomic<int> inFlight_{0};
+    std::recursive_timed_mutex lineMutex_;  // every exchange on the line
+    std::recursive_mutex descMutex_;        // descriptor lists and the fields host threads touch
+    std::shared_mutex pipeMutex_;
+    std::atomic<bool> mutexCreated_{false};
+    std::atomic<bool> lineOpen_{false};
+    std::atomic<bool> netOpen_{false};
+    std::atomic<bool> initialising_{false};
+    std::atomic<bool> pollingContinues_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> lineCloseRequested_{false};
+    std::atomic<bool> closeActive_{false};
+    std::atomic<bool> releasePending_{false};
+    std::atomic<Phase> phase_{Phase::Initial};
+    std::atomic<uint16_t> pendingTerminal_{0};
+    std::atomic<int32_t> send2pc_{1};
+    std::atomic<int32_t> timeGoingOn_{0};
+    std::mutex phaseMutex_;
+    std::condition_variable phaseCv_;
+    std::unique_ptr<ravlin::serial::SerialPort> port_;
+    FrameLink link_;
+    SerialTrace serialTrace_;
+    int pipeRead_ = -1;
+    int pipeWrite_ = -1;
+    std::vector<uint16_t> netAddresses_;
+    uint16_t currentStation_ = 0;
+    std::vector<std::unique_ptr<StationDescriptor>> stations_;
+    std::vector<std::unique_ptr<TerminalDescriptor>> terminals_;
+    std::optional<PendingSync> pendingSync_;
+    std::mutex threadsMutex_;
+    std::condition_variable threadCv_;
+    std::vector<Worker> pollThreads_;
+    std::vector<Worker> commandThreads_;
+    std::vector<Worker> sendThreads_;
+};
+
+}  // namespace qdx

@@ -1,6 +1,6 @@
 #include "TableConversions.h"
 
-#include "ModeleTerminal.h"
+#include "TableModeles.h"
 
 namespace {
 using R = Routine;
@@ -43,7 +43,8 @@ const DescriptionRoutine kDescriptions[kNbRoutines] = {
     {R::Convertir20x20Vers20x16, "Convertir20x20Vers20x16", kReduit, 6, &kLargeVers20},
 };
 
-// By previous class (rows) and new class (columns), in the order of ClasseAffichage.
+// By previous class (rows) and new class (columns), in the order of ClasseAffichage:
+// 4x16, 8x16, 20x16, 20x24, 20x20.
 constexpr std::optional<Routine> kAucune{};
 const std::optional<Routine> kTable[5][5] = {
     {kAucune, R::Convertir4x16Vers8x16, R::Convertir4x16Vers20Lignes, R::Convertir4x16Vers20Lignes,
@@ -59,27 +60,13 @@ const std::optional<Routine> kTable[5][5] = {
 };
 }
 
-std::optional<ClasseAffichage> TableConversions::Classe(int modele)
-{
-    const ModeleTerminal* m = ModeleParCode(modele);
-    if (!m)
-        return std::nullopt;
-    if (m->lignes == 4)
-        return ClasseAffichage::C4x16;
-    if (m->lignes == 8)
-        return ClasseAffichage::C8x16;
-    if (m->colonnes == 16)
-        return ClasseAffichage::C20x16;
-    return m->colonnes == 24 ? ClasseAffichage::C20x24 : ClasseAffichage::C20x20;
-}
-
 std::optional<Routine> TableConversions::RoutinePour(int precedent, int nouveau)
 {
-    const auto de = Classe(precedent);
-    const auto vers = Classe(nouveau);
-    if (!de || !vers)
+    const ClasseAffichage de = TableModeles::Classe(precedent);
+    const ClasseAffichage vers = TableModeles::Classe(nouveau);
+    if (de == ClasseAffichage::Aucune || vers == ClasseAffichage::Aucune)
         return std::nullopt;
-    return kTable[static_cast<int>(*de)][static_cast<int>(*vers)];
+    return kTable[static_cast<int>(de) - 1][static_cast<int>(vers) - 1];
 }
 
 const DescriptionRoutine& TableConversions::Description(Routine r)

@@ -29,8 +29,6 @@ enum class Routine : uint8_t {
 };
 inline constexpr int kNbRoutines = 17;
 
-enum class ClasseAffichage : uint8_t { C4x16, C8x16, C20x16, C20x24, C20x20 };
-
 // The steps a routine is made of; each routine runs them in its own order.
 enum class Etape : uint8_t { Etendues, RedessinOff, Boucle, Zoom, Rafraichissement, RedessinOn };
 
@@ -46,8 +44,6 @@ struct DescriptionRoutine {
 
 class TableConversions {
 public:
-    // The display class of a model code; none for a code outside 1 to 8.
-    static std::optional<ClasseAffichage> Classe(int modele);
     // The routine a change from model code `precedent` to `nouveau` calls: none within a class
     // or for an unknown code.
     static std::optional<Routine> RoutinePour(int precedent, int nouveau);

@@ -263,8 +263,8 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
         f_.graphe.EtendueBoite = {donnees[2], donnees[3], donnees[4], donnees[5]};
     else
         f_.graphe.EtendueBoites(modele);
-    f_.bBoiteDeplacee = false;
-    f_.bRectangleSelection = false;
+    f_.Chart().geste.bDeplacementBoite = false;
+    f_.Chart().geste.bDeplacementSelection = false;
 
     RecentApresOuverture(f_.AnciensFichiers, f_.sFichierCourant);
     metAJourRecents();
@@ -272,7 +272,12 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
     etat_.iModele = static_cast<int16_t>(modele);
     f_.Lecteur().TransfertDonneesVersTerminal(f_.iEcranCourant);
     etat_.iModelePrecedent = static_cast<int16_t>(modele);
+    // The chart keeps the scale it was saved at: the model change finds the level at its default
+    // and the level is then read back from the extents.
+    f_.graphe.FixeNiveau(Graphe::kNiveauDefaut);
     f_.changeModele(modele, false);
+    f_.graphe.FixeNiveau(f_.graphe.NiveauSelonEtendue(modele));
+    f_.Chart().SynchroniseBarres();
     etat_.iModifie = 0;
     f_.legende(false);
     f_.Boutons[12]->setEnabled(false);

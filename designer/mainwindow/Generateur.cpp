@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDateTime>
+#include <QLocale>
 #include <QPainter>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CommandesEcran.h"
 #include "FormAbout.h"
 #include "FormCode.h"
 #include "ConversionModele.h"
@@ -80,9 +84,8 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     chargeIcones();
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
-    Out = new QWidget(centre_);
+    Out = new SurfaceGraphe(centre_);
     Out->setObjectName("Out");
-    Out->setAutoFillBackground(true);
     Out->hide();
     VScroll1 = new QScrollBar(Qt::Vertical, centre_);
     VScroll1->setObjectName("VScroll1");
@@ -93,22 +96,7 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     Shape3->setStyleSheet("background: #c0c0c0;");
     for (QWidget* w : {static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(Shape3)})
         w->hide();
-    for (QScrollBar* b : {VScroll1, HScroll1}) {
-        b->setSingleStep(5);
-        b->setPageStep(10);
-        // The positive bound stands at the left or top end: the arrows and the track lower the
-        // value towards the right or the bottom.
-        b->setInvertedAppearance(true);
-        connect(b, &QAbstractSlider::actionTriggered, b, [b](int action) {
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: b->setSliderPosition(b->value() - b->singleStep()); break;
-            case QAbstractSlider::SliderSingleStepSub: b->setSliderPosition(b->value() + b->singleStep()); break;
-            case QAbstractSlider::SliderPageStepAdd: b->setSliderPosition(b->value() - b->pageStep()); break;
-            case QAbstractSlider::SliderPageStepSub: b->setSliderPosition(b->value() + b->pageStep()); break;
-            default: break;
-            }
-        });
-    }
+    creeGraphique();
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     centre_->installEventFilter(this);
@@ -435,34 +423,35 @@ void Generateur::Form_Load()
     AppliquerLangue();
     etat_.bWin9x = false;
     EffacerGraphe();
-    QPalette fond = Out->palette();
-    fond.setColor(QPalette::Window, QColor(230, 230, 240));
-    Out->setPalette(fond);
     Out->hide();
     etat_.iFormatSauvegarde = 1;
     etat_.FixeModele(3);
     graphe.DispositionChargement(etat_.iNbLignesModele);
     iEcranCourant = 1;
     afficheNumeroEcran(1);
-    iEcranSourceLien = 1;
-    iEcranCibleLien = 1;
-    bLienEnCours = bGroupeDeplace = bBoiteDeplacee = false;
+    GesteGraphe& geste = graphique_->geste;
+    geste.iEcranSourceLien = geste.iEcranCibleLien = 1;
+    geste.bDeplacementBoite = geste.bDeplacementSelection = geste.bTraceLien = false;
     graphe.EtendueBoites(etat_.iModelePrecedent);
     documents_.ChargerRecents();
     graphe.BornesNiveau(Graphe::kNiveauDefaut);
-    synchroniseBarres();
+    graphique_->SynchroniseBarres();
     DisposerFenetre();
+    bool ouvert = false;
     if (!ligneCommande_.empty()) {
         // Absolute, so that the title and the recent files name it from any folder.
         std::error_code ec;
         std::filesystem::path chemin = CheminLigneCommande(ligneCommande_);
         const std::filesystem::path absolu = std::filesystem::absolute(chemin, ec);
-        OuvrirDocument((ec ? chemin : absolu.lexically_normal()).string());
+        ouvert = OuvrirDocument((ec ? chemin : absolu.lexically_normal()).string());
     }
     if (!std::filesystem::exists("hook.txt"))
         crochet_ = InstalleCrochetMolette(*VScroll1, this);
-    graphe.iNiveauZoom = Graphe::kNiveauDefaut;
-    ZoomGraphe(1.2f);
+    // A chart read from a file stays at its saved scale.
+    if (!ouvert) {
+        graphe.iNiveauZoom = Graphe::kNiveauDefaut;
+        ZoomGraphe(1.2f);
+    }
     Out->show();
     Boutons[7]->setChecked(true);
     Boutons[8]->setChecked(false);
@@ -655,36 +644,84 @@ void Generateur::mRapide_Click()
     s.Remplit(iEcranCourant);
 }
 
-// The printouts come with their own subsystem.
-void Generateur::mImprimerEcranGraphique_Click() {}
-void Generateur::mImprimerFormatTexte_Click() {}
-void Generateur::mTotalEcran_Click() {}
-void Generateur::Menu_trame_ecran_Click() {}
+// ---- Printing ----
 
-void Generateur::mCoordY_Click()
+ListeDocument::Source Generateur::sourceImpression()
 {
-    cEcran& e = etat_.Ecran(iEcranCourant);
-    QString t;
-    for (int k = 1; k <= 20; ++k)
-        t += QString("Y%1 = %2\n").arg(k).arg(e.MonAffichage(k)->GetY());
-    dialogues_.messageBox(t.trimmed(), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+    ListeDocument::Source source;
+    source.texte = [this](int n) { return etat_.Texte(n); };
+    source.ligne = [this](int ecran, int ligne) { return RenvoieToutTexte(ecran, ligne); };
+    source.touches = graphique_->Touches();
+    source.lignesModele = etat_.iNbLignesModele;
+    source.fichier = sFichierCourant;
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
+    source.heure = CP(QLocale::system().toString(maintenant.time(), QLocale::LongFormat));
+    return source;
 }
 
-void Generateur::toutesTouches(int premier, int dernier, int16_t valeur)
+void Generateur::signaleImpression(const QString& erreur)
 {
-    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
-    auto& touches = *etat_.Ecran(iEcranCourant).MesTouches();
-    for (int k = premier; k <= dernier; ++k)
-        touches.setFlag(k, valeur);
-    Lecteur().TransfertDonneesVersTerminal(iEcranCourant);
+    if (!erreur.isEmpty())
+        dialogues_.messageBox(erreur, MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
 }
 
-void Generateur::mSelectToutesTouchesFonction_Click() { toutesTouches(0, 24, 1); }
-void Generateur::mDeselectToutesTouchesFonction_Click() { toutesTouches(0, 24, 0); }
-void Generateur::mSelectNum_Click() { toutesTouches(0, 9, 1); }
-void Generateur::mDeselectNum_Click() { toutesTouches(0, 9, 0); }
-void Generateur::mSelectF1F9_Click() { toutesTouches(10, 18, 1); }
-void Generateur::mDeselectF1F9_Click() { toutesTouches(10, 18, 0); }
+void Generateur::mImprimerFormatTexte_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    signaleImpression(Impression::ImprimerDocumentTexte(*imprimante, ListeDocument::Lignes(sourceImpression())));
+}
+
+void Generateur::mImprimerEcranGraphique_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    // Drawn apart from the surface: the chart on screen stays as it is, whatever the printer does.
+    const QImage image = graphique_->ImageImpression();
+    signaleImpression(
+        Impression::ImprimerGraphe(*imprimante, ListeDocument::EnteteGraphe(sourceImpression()), image));
+}
+
+void Generateur::mTotalEcran_Click()
+{
+    auto imprimante = impression_.ChoisirImprimante();
+    if (!imprimante)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The print dialog must be gone from the screen before the capture.
+    QApplication::processEvents();
+    const QImage copie = Impression::CopieEcran();
+    const QString erreur = Impression::ImprimerCopieEcran(*imprimante, copie);
+    QApplication::restoreOverrideCursor();
+    signaleImpression(erreur);
+}
+
+// ---- Screen commands ----
+
+CommandesEcran& Generateur::Commandes()
+{
+    if (!commandesEcran_) {
+        CommandesEcran::Liens liens;
+        liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+        liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
+        liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
+        liens.marqueModifie = [this] { marqueModifie(); };
+        commandesEcran_ = std::make_unique<CommandesEcran>(etat_, dialogues_, std::move(liens));
+    }
+    return *commandesEcran_;
+}
+
+void Generateur::Menu_trame_ecran_Click() { Commandes().Menu_trame_ecran_Click(); }
+void Generateur::mCoordY_Click() { Commandes().mCoordY_Click(); }
+void Generateur::mSelectToutesTouchesFonction_Click() { Commandes().GroupeTouches(0, 24, 1); }
+void Generateur::mDeselectToutesTouchesFonction_Click() { Commandes().GroupeTouches(0, 24, 0); }
+void Generateur::mSelectNum_Click() { Commandes().GroupeTouches(0, 9, 1); }
+void Generateur::mDeselectNum_Click() { Commandes().GroupeTouches(0, 9, 0); }
+void Generateur::mSelectF1F9_Click() { Commandes().GroupeTouches(10, 18, 1); }
+void Generateur::mDeselectF1F9_Click() { Commandes().GroupeTouches(10, 18, 0); }
 
 // ---- Models ----
 
@@ -866,80 +903,32 @@ void Generateur::Actualiser()
         legende(true);
 }
 
-void Generateur::Rafraichissement()
+void Generateur::creeGraphique()
 {
-    Out->update();
+    LiensGraphique liens;
+    liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
+    liens.fixeEcranCourant = [this](int n) { iEcranCourant = static_cast<int16_t>(n); };
+    liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
+    liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
+    liens.marqueModifie = [this] { marqueModifie(); };
+    liens.styloTexte = [this] { stylo(7, 0); };
+    liens.apresAutreBouton = [this] {
+        Boutons[12]->setEnabled(false);
+        AfficherLecteur();
+    };
+    graphique_ = std::make_unique<Graphique>(graphe, etat_, *Out, *HScroll1, *VScroll1, std::move(liens));
 }
 
-void Generateur::EffacerGraphe()
-{
-    Out->update();
-}
-
-void Generateur::EcranPrecedent()
-{
-    AllerEcran(std::max(1, iEcranCourant - 1));
-}
-
-void Generateur::EcranSuivant()
-{
-    AllerEcran(std::min(100, iEcranCourant + 1));
-}
-
-void Generateur::AllerEcran(int n)
-{
-    if (n < 1 || n > EtatGenerateur::kEcrans)
-        return;
-    graphe.Centre(n, Out->width(), Out->height());
-    Lecteur().TransfertTerminalVersDonnees(iEcranCourant);
-    iEcranCourant = static_cast<int16_t>(n);
-    Lecteur().TransfertDonneesVersTerminal(n);
-    Rafraichissement();
-}
-
-// Box selection belongs to the chart editor; without a selection nothing moves back.
-void Generateur::RestaurerPositions()
-{
-    Rafraichissement();
-}
-
-void Generateur::VScroll1_Change()
-{
-    graphe.ChangeValeurV(VScroll1->value());
-    Rafraichissement();
-}
-
-void Generateur::HScroll1_Change()
-{
-    graphe.ChangeValeurH(HScroll1->value());
-    Rafraichissement();
-}
-
-void Generateur::synchroniseBarres()
-{
-    const QSignalBlocker b1(VScroll1), b2(HScroll1);
-    VScroll1->setRange(graphe.VScroll1.Max, graphe.VScroll1.Min);
-    HScroll1->setRange(graphe.HScroll1.Max, graphe.HScroll1.Min);
-    VScroll1->setValue(graphe.VScroll1.Value);
-    HScroll1->setValue(graphe.HScroll1.Value);
-}
-
-void Generateur::ZoomGraphe(float facteur)
-{
-    const int ancre = graphe.ZoomGraphe(facteur, Out->width(), Out->height());
-    if (ancre == 0)
-        return;
-    synchroniseBarres();
-    AllerEcran(ancre);
-}
-
-void Generateur::ZoomParDefaut()
-{
-    const int ancre = graphe.ZoomParDefaut(Out->width(), Out->height());
-    synchroniseBarres();
-    if (ancre != 0)
-        AllerEcran(ancre);
-}
+void Generateur::Rafraichissement() { graphique_->Rafraichissement(); }
+void Generateur::EffacerGraphe() { graphique_->EffacerGraphe(); }
+void Generateur::EcranPrecedent() { graphique_->EcranPrecedent(); }
+void Generateur::EcranSuivant() { graphique_->EcranSuivant(); }
+void Generateur::AllerEcran(int n) { graphique_->AllerEcran(n); }
+void Generateur::RestaurerPositions() { graphique_->RestaurerPositions(); }
+void Generateur::ZoomGraphe(float facteur) { graphique_->ZoomGraphe(facteur); }
+void Generateur::ZoomParDefaut() { graphique_->ZoomParDefaut(); }
+void Generateur::VScroll1_Change() { graphique_->VScroll1_Change(); }
+void Generateur::HScroll1_Change() { graphique_->HScroll1_Change(); }
 
 std::string Generateur::RenvoieToutTexte(int ecran, int ligne)
 {

@@ -10,6 +10,10 @@
 #include "EtatGenerateur.h"
 #include "FichiersRecents.h"
 #include "Graphe.h"
+#include "Graphique.h"
+#include "Impression.h"
+#include "ListeDocument.h"
+#include "SurfaceGraphe.h"
 
 class QAction;
 class QFrame;
@@ -25,6 +29,7 @@ class FormAbout;
 class FormCode;
 class FormLecteur;
 class FormSaisie;
+class CommandesEcran;
 class Progression;
 
 namespace ravlin::platform {
@@ -45,7 +50,7 @@ public:
     void setLigneCommande(const std::string& argument) { ligneCommande_ = argument; }
 
     // Controls.
-    QWidget* Out;
+    SurfaceGraphe* Out;
     QScrollBar* VScroll1;
     QScrollBar* HScroll1;
     QFrame* Shape3;
@@ -102,20 +107,16 @@ public:
     int32_t lCouleurCourante = 0;
     int16_t iEcranCourant = 1;
     std::string sFichierCourant;
-    int16_t iEcranSourceLien = 1;
-    int16_t iEcranCibleLien = 1;
     ListeRecents AnciensFichiers{};
     Graphe graphe;
-    bool bLienEnCours = false;
-    bool bGroupeDeplace = false;
-    bool bBoiteDeplacee = false;
-    bool bRectangleSelection = false;
     int iCompteurMinuterie = 0;
 
     FormLecteur& Lecteur();
     FormSaisie& Saisie();
     // The model change; the conversion of the document plugs into its convertirModele.
     ChangementModele& Changement();
+    Graphique& Chart() { return *graphique_; }
+    CommandesEcran& Commandes();
     FormCode* Code() const { return formCode_; }
     FormAbout* About() const { return formAbout_; }
     Progression& FenetreProgression();
@@ -211,9 +212,10 @@ private:
     void marqueModifie();
     void legende(bool modifie);
     void stylo(int bouton, int32_t couleur);
-    void toutesTouches(int premier, int dernier, int16_t valeur);
     void disposition(int largeur, int hauteur);
-    void synchroniseBarres();
+    void creeGraphique();
+    ListeDocument::Source sourceImpression();
+    void signaleImpression(const QString& erreur);
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -229,5 +231,8 @@ private:
     bool lecteurDejaAffiche_ = false;
     bool lecteurVisibleAuMinimise_ = false;
     QWidget* centre_ = nullptr;
+    std::unique_ptr<Graphique> graphique_;
+    std::unique_ptr<CommandesEcran> commandesEcran_;
+    Impression impression_{dialogues_};
     CommandesDocument documents_;
 };

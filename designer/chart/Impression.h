@@ -1,0 +1,34 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPrinter;
+
+namespace ravlin::platform {
+class Dialogs;
+}
+
+// The designer's printouts: the document as text, the chart under its header, a picture of the
+// designer's windows. Each makes one print job; a failure is returned as a message.
+class Impression {
+public:
+    explicit Impression(ravlin::platform::Dialogs& dialogues) : dialogues_(dialogues) {}
+
+    // The print dialog on the system's printer, or on a PDF file where there is none; null when
+    // cancelled.
+    std::unique_ptr<QPrinter> ChoisirImprimante();
+
+    // Each returns "" when printed, else what went wrong.
+    static QString ImprimerDocumentTexte(QPrinter& imprimante, const std::vector<std::string>& lignes);
+    static QString ImprimerGraphe(QPrinter& imprimante, const std::vector<std::string>& entete, const QImage& graphe);
+    static QString ImprimerCopieEcran(QPrinter& imprimante, const QImage& copie);
+
+    // The screen as the designer's own visible windows cover it, without the clipboard.
+    static QImage CopieEcran();
+
+private:
+    ravlin::platform::Dialogs& dialogues_;
+};

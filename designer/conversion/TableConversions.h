@@ -35,7 +35,7 @@ enum class Etape : uint8_t { Etendues, RedessinOff, Boucle, Zoom, Rafraichisseme
 struct DescriptionRoutine {
     Routine routine;
     std::string_view nom;
-    // Steps in order; unused trailing slots repeat nothing (see nbEtapes).
+    // Steps in order: the first nbEtapes of them.
     std::array<Etape, 6> etapes;
     int nbEtapes;
     // The work on each screen; none for the routines that only rescale the chart.

@@ -763,10 +763,10 @@ bool Generateur::convertitModele(int iModelePrecedent, int iModeleNouveau)
         [this](int ancre) {
             // The anchor becomes current as AllerEcran makes it, but the terminal window is not
             // written back: it still shows the previous model's screen.
-            synchroniseBarres();
+            graphique_->SynchroniseBarres();
+            graphique_->AjusterPolice();
             iEcranCourant = static_cast<int16_t>(ancre);
             Lecteur().TransfertDonneesVersTerminal(ancre);
-            Rafraichissement();
         },
         [this] { Lecteur().TransfertDonneesVersTerminal(iEcranCourant); });
     return ConversionModele(etat_, graphe, hote).Convertir(iModelePrecedent, iModeleNouveau);

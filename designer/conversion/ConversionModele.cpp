@@ -1,8 +1,25 @@
 #include "ConversionModele.h"
 
+#include <limits>
+
 #include "EchelleGraphe.h"
 #include "OperationsEcran.h"
 #include "platform/text/BasicErrors.h"
+
+namespace {
+// The chart's centring holds a shifted box at the 32-bit limit rather than let it wrap; a box
+// held there would not be where the zoom puts it, so the change is refused instead.
+bool centrageBorne(const Graphe& g)
+{
+    for (int i = 1; i <= Graphe::kEcrans; ++i) {
+        const PointGraphe& p = g.Position(i);
+        for (const int32_t v : {p.X, p.Y})
+            if (v == std::numeric_limits<int32_t>::min() || v == std::numeric_limits<int32_t>::max())
+                return true;
+    }
+    return false;
+}
+}
 
 ConversionModele::ConversionModele(EtatGenerateur& etat, Graphe& graphe, HoteConversion& hote)
     : etat_(etat), graphe_(graphe), hote_(hote)
@@ -55,7 +72,7 @@ bool ConversionModele::deroule(const DescriptionRoutine& d, Graphe& g, bool bRee
             break;
         case Etape::Zoom: {
             const int ancre = g.ZoomGraphe(1.2f, hote_.LargeurSurface(), hote_.HauteurSurface());
-            if (ancre == 0)
+            if (ancre == 0 || (!bReel && centrageBorne(g)))
                 return false;
             if (bReel)
                 hote_.ApresZoom(ancre);

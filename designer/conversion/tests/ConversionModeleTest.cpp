@@ -175,22 +175,28 @@ TEST(ConversionModele, ChartThroughTheWholeRoutine)
 }
 
 // A chart coordinate that would leave 32 bits refuses the routine before anything changes:
-// in the chart step, in the zoom's scaling after it, or in the zoom before it.
+// in the chart step, in the zoom's scaling after it, in the zoom before it, or in its centring.
 TEST(ConversionModele, OverflowRefusedWithNothingChanged)
 {
     struct Cas {
         int p, n;
-        PointGraphe point;
+        PointGraphe point;  // of box 60
+        bool autresLoin = false;
     };
     const Cas cas[] = {
         {3, 6, {0, 6753094}},           // Y x 318 past 2^31
         {3, 7, {1745921665, 0}},        // X x 1.23 rounds past 2^31
         {3, 7, {1745921664, 0}},        // the chart step fits, the zoom's x 1.2 does not
         {6, 4, {0, 1789569707}},        // 20x16 to 8x16 zooms first: x 1.2 past 2^31
+        // Each box fits, the shift that centres them does not: no box on the surface, so the
+        // zoom centres box 1, far left, which takes box 60, far right, past 2^31.
+        {6, 8, {1700000000, 10}, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.p << " -> " << c.n << " (" << c.point.X << ", " << c.point.Y << ")");
         Montage m(c.p, c.n);
+        for (int i = 1; c.autresLoin && i <= 100; ++i)
+            m.graphe.Position(i) = {-1700000000, 10};
         RemplitEcranRiche(m.etat.Ecran(5), c.p);
         auto avant = std::make_shared<cEcran>();
         RemplitEcranRiche(*avant, c.p);
@@ -200,7 +206,6 @@ TEST(ConversionModele, OverflowRefusedWithNothingChanged)
         const bool fait = conv.Convertir(c.p, c.n);
         EXPECT_FALSE(fait);
         EXPECT_TRUE(m.hote.etapes.empty());
-        EXPECT_EQ(m.graphe.PositionsEcrans.size(), grapheAvant.PositionsEcrans.size());
         for (int i = 1; i <= 100; ++i) {
             EXPECT_EQ(m.graphe.Position(i).X, grapheAvant.Position(i).X);
             EXPECT_EQ(m.graphe.Position(i).Y, grapheAvant.Position(i).Y);

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "IProgression.h"
 #include "PaneCode.h"
 
 class EtatGenerateur;
-class IProgression;
 class QComboBox;
 class QTabWidget;
 class VuePaneCode;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "IProgression.h"
+
 class EtatGenerateur;
-class IProgression;
 class PaneCode;
 
 // Writes the Visual Basic Transition event procedure of the document: a header, the branch for

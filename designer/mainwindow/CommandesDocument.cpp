@@ -10,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "EcrivainEcr.h"
-#include "FichierAtomique.h"
+#include <span>
+
+#include "ecran/EcrivainEcr.h"
+#include "ecran/FichierAtomique.h"
 #include "FormAntenne.h"
 #include "FormLecteur.h"
 #include "Generateur.h"
@@ -302,7 +304,11 @@ void CommandesDocument::enregistreRecents()
 
 bool CommandesDocument::ecritFichier(const std::string& chemin, bool version9, bool quiet)
 {
-    EcrivainEcr ecrivain(etat_, f_.graphe);
+    ravlin::ecran::GrapheEcr graphe;
+    graphe.etendueBoite = f_.graphe.EtendueBoite;
+    for (int n = 1; n <= EtatGenerateur::kEcrans; ++n)
+        graphe.positions.push_back({f_.graphe.Position(n).X, f_.graphe.Position(n).Y});
+    ravlin::ecran::EcrivainEcr ecrivain(std::span(etat_.Ecrans()).subspan(1), graphe);
     if (!quiet)
         ecrivain.setProgression(&f_.FenetreProgression());
     ecrivain.setPasseEvenements([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
@@ -387,7 +393,7 @@ bool CommandesDocument::EnregistrerDocument(bool bSousNom, bool bAutoSave)
         std::ifstream ancien(chemin, std::ios::binary);
         std::ostringstream contenu;
         contenu << ancien.rdbuf();
-        FichierAtomique copie;
+        ravlin::ecran::FichierAtomique copie;
         const std::string octets = contenu.str();
         if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
             dialogues_.messageBox(QU(SelonLangue(etat_.sLangue,

@@ -1,11 +1,11 @@
 #pragma once
 #include <QWidget>
 
-#include "EcrivainEcr.h"
+#include "IProgression.h"
 
 class QProgressBar;
 
-// The small window that shows a writer's progress.
+// The small window that shows the progress of a file writer or of a long task of the designer.
 class Progression : public QWidget, public IProgression {
     Q_OBJECT
 public:

@@ -19,18 +19,27 @@ namespace {
 struct Harness {
     platform::StandaloneEventLoop loop;
     Ravlin24RF control{loop};
-    Harness()
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fuzz_datagram_" + std::to_string(::getpid()) + ".ecr");
+    int runs = 0;
+    ~Harness() { std::filesystem::remove(path); }
+    // A fresh session now and then, so the queues of a long run stay small.
+    void open()
     {
-        const auto path = std::filesystem::temp_directory_path() / ("fuzz_datagram_" + std::to_string(::getpid()) + ".ecr");
-        testkit::ecr::writeBytes(path.string(), testkit::ecr::buildFile(testkit::ecr::runtimeScreens(6, 4), 10));
-        NetworkSettings net;
-        net.bindAddress = "127.0.0.1";
-        net.maxTerminals = 3;
-        control.setNetworkSettings(net);
+        control.CloseRF();
         std::int32_t port = 0;
         if (control.OpenRF(path.string(), port) != orfOpenOk)
             __builtin_trap();
-        std::filesystem::remove(path);
+    }
+    Harness()
+    {
+        testkit::ecr::writeRuntimeApplication(path.string(), 6, 4);
+        NetworkSettings net;
+        net.bindAddress = "127.0.0.1";
+        net.maxTerminals = 3;
+        net.maxQueue = 64;
+        control.setNetworkSettings(net);
+        open();
         control.setTransitionListener([this](const std::string& d, std::int16_t, std::int16_t mode, std::int16_t,
                                              std::int16_t) {
             const int n = d.empty() ? mode : static_cast<unsigned char>(d[0]);
@@ -47,6 +56,8 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Harness h;
+    if (++h.runs % 256 == 0)
+        h.open();
     size_t at = 0;
     while (at + 2 <= size) {
         const int sender = data[at] % 4;
@@ -59,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         h.control.TimerControleTraitement_Timer();
         h.control.TimerControleEnvoi_Timer();
     }
-    if (h.control.Terminals().size() > 3)
+    if (h.control.Terminals().size() > 3 || h.control.FifoOut().iNbMessage() > 64 + 2)
         __builtin_trap();
     return 0;
 }

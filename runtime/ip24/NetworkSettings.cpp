@@ -25,6 +25,7 @@ NetworkSettings NetworkSettings::read(const platform::Settings& settings)
     s.bindAddress = settings.getSetting(kApp, kSection, "BindAddress");
     readSize(settings.getSetting(kApp, kSection, "MaxTerminals"), s.maxTerminals);
     readSize(settings.getSetting(kApp, kSection, "MaxDatagram"), s.maxDatagram);
+    readSize(settings.getSetting(kApp, kSection, "MaxQueue"), s.maxQueue);
     std::string peer;
     for (char c : settings.getSetting(kApp, kSection, "AllowedPeers") + " ") {
         if (c == ' ' || c == ',' || c == '\t') {

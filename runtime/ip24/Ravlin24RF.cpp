@@ -33,7 +33,7 @@ const ScreenFileTexts kTexts{
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
 // Ticks a late send timer may make up at once.
-constexpr double kMaxSendCredit = 2.0;
+constexpr double kMaxSendCredit = 5.0;
 
 }  // namespace
 
@@ -59,12 +59,13 @@ std::string Ravlin24RF::GetIP(std::int16_t iTermAddress) const
 
 iConstOpenRF Ravlin24RF::OpenRF(const std::string& sCheminFichierECR, std::int32_t& lLocalPort)
 {
-    resetForOpen();
-    udpPort_ = lLocalPort;
+    // A refused second opening leaves the running session as it is.
     if (running_) {
         trace_.step("[ERROR] Ravlin already opened - ");
         return orfIsRunning;
     }
+    resetForOpen();
+    udpPort_ = lLocalPort;
     const iConstOpenRF screens = openScreens(sCheminFichierECR, kTexts, 4, 6);
     if (screens != orfOpenOk)
         return screens;
@@ -155,6 +156,10 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     if (datagram.data.size() > active_.maxDatagram) {
         trace_.step("[DROP] IP[" + sender + "]: datagram of " + std::to_string(datagram.data.size()) +
                     " bytes over the limit of " + std::to_string(active_.maxDatagram) + " - ");
+        return;
+    }
+    if (static_cast<std::size_t>(std::max(fifoOut_.iNbMessage(), fifoIn_.iNbMessage())) >= active_.maxQueue) {
+        trace_.step("[DROP] IP[" + sender + "]: queues full, " + std::to_string(active_.maxQueue) + " items - ");
         return;
     }
     const std::string fault = MessageFault(datagram.data);

@@ -67,9 +67,8 @@ int SimTerminal24::poll()
             if (m.iSynchro != synchro_ && m.sEchoCode != "000")
                 faults_.push_back(where + "answer for synchro " + std::to_string(m.iSynchro));
             if (check_) {
-                if (auto expected = check_(m); expected && *expected != m.sContent)
-                    faults_.push_back(where + "frame of screen " + std::to_string(m.iScreen) + " differs: got [" +
-                                      m.sContent + "] expected [" + *expected + "]");
+                if (const std::string fault = check_(m); !fault.empty())
+                    faults_.push_back(where + fault);
             }
             if (m.iFlag == 0)
                 screen_ = m.iScreen;

@@ -3,8 +3,7 @@
 // control's port, since the control answers every terminal on its own port number. It sends
 // terminal messages as a terminal does (a new synchro number per message, the last one again
 // for a repeat), reads the control's datagrams and checks each: an acknowledgement must carry
-// the synchro number just sent, an answer must carry it too and hold the frame that the test's
-// check gives for it.
+// the synchro number just sent, an answer must carry it too and pass the test's check.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,8 +24,8 @@ public:
         runtime::tMessage msg;
         Clock::time_point at;
     };
-    // The frame an answer must hold; nullopt when the check has no opinion.
-    using FrameCheck = std::function<std::optional<std::string>(const runtime::tMessage& answer)>;
+    // What is wrong with an answer ("" when nothing).
+    using FrameCheck = std::function<std::string(const runtime::tMessage& answer)>;
 
     SimTerminal24(std::string ip, std::uint16_t controlPort, std::int16_t address,
                   std::string controlIP = "127.0.0.1");

@@ -21,6 +21,18 @@ iSetNextScreenStatus ControlCore::SetNextScreen(std::int16_t iScreenNumber)
     return snsOk;
 }
 
+void ControlCore::WriteProperties(platform::PropertyBag& bag) const
+{
+    bag.write("Status", platform::Variant::i4(status_));
+}
+
+void ControlCore::ReadProperties(const platform::PropertyBag& bag)
+{
+    const auto v = bag.read("Status");
+    const std::int32_t* n = v ? v->asI4() : nullptr;
+    status_ = n && *n == rfOpened ? rfOpened : rfClosed;
+}
+
 std::string ControlCore::GetVersion()
 {
     return "1.0.0";

@@ -17,7 +17,13 @@ std::string_view cut(std::string_view s, std::size_t first, std::size_t width)
 
 bool readNumber(std::string_view field, std::int16_t& out)
 {
-    const double v = text::roundHalfEven(text::val(field));
+    double v;
+    try {
+        v = text::roundHalfEven(text::val(field));
+    } catch (const text::BasicError&) {  // Val overflows past the double range ("9E900")
+        out = 0;
+        return false;
+    }
     if (!std::isfinite(v) || v < -32768.0 || v > 32767.0) {
         out = 0;
         return false;

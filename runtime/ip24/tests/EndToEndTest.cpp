@@ -2,8 +2,6 @@
 // the control's port, every datagram checked against the screen library's frame.
 #include "Fixture24.h"
 
-#include <map>
-
 #include "testkit/ip24/SimTerminal24.h"
 
 using namespace ravlin;
@@ -22,39 +20,10 @@ protected:
             auto t = std::make_unique<SimTerminal24>("127.0.0." + std::to_string(2 + i), static_cast<std::uint16_t>(port_),
                                                      static_cast<std::int16_t>(i));
             ASSERT_TRUE(t->open().ok());
-            t->setFrameCheck([this](const tMessage& m) -> std::optional<std::string> {
-                const auto it = expected_.find({m.iTermAddress, m.iSynchro});
-                if (it == expected_.end())
-                    return "<no answer expected>";
-                return it->second;
-            });
+            t->setFrameCheck([this](const tMessage& m) { return host_->check(m); });
             terms_.push_back(std::move(t));
         }
-        // The host: connections get screen 2, keys screen 3, inputs a free-text answer.
-        control_->setTransitionListener([this](const std::string& data, std::int16_t a, std::int16_t mode,
-                                               std::int16_t, std::int16_t synchro) {
-            ++transitions_[a];
-            std::string f;
-            if (mode == 0) {
-                control_->SetNextScreen(2);
-                control_->SetLine(1, "HI " + std::to_string(a));
-                f = frame(2, {"HI " + std::to_string(a)});
-            } else if (mode == 1) {
-                control_->SetNextScreen(3);
-                control_->SetLine(2, "KEY " + data);
-                f = frame(3, {"", "KEY " + data});
-            } else {
-                AnswerLines l;
-                if (mode == 2) {
-                    control_->SetLine(1, "GOT");
-                    control_->SetLine(2, data);
-                    l.SetLine(1, "GOT");
-                    l.SetLine(2, data);
-                }
-                f = BuildFreeTextScreen(l, 25, 4).value();
-            }
-            expected_[{a, synchro}] = f;
-        });
+        host_ = std::make_unique<testkit::ScriptedHost>(*control_, reference_, testkit::ScriptedHost::Layout{25, 25, 4});
     }
     bool waitAll(std::size_t acks, std::size_t answers)
     {
@@ -75,8 +44,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<SimTerminal24>> terms_;
-    std::map<std::pair<int, int>, std::string> expected_;
-    std::map<int, int> transitions_;
+    std::unique_ptr<testkit::ScriptedHost> host_;
 };
 
 TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
@@ -92,11 +60,11 @@ TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
     for (auto& t : terms_) {
         t->setScreen(1);
         t->pressKey("ENT");
-        expected_[{t->address(), t->synchro()}] = frame(2);
+        host_->expect(t->address(), t->synchro(), frame(2));
     }
     ASSERT_TRUE(waitAll(2, 2));
     for (auto& t : terms_)
-        EXPECT_EQ(transitions_[t->address()], 1);
+        EXPECT_EQ(host_->transitions(t->address()), 1);
 
     // UP has no target: the host answers with screen 3.
     for (auto& t : terms_) {
@@ -105,7 +73,7 @@ TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
     }
     ASSERT_TRUE(waitAll(3, 3));
     for (auto& t : terms_) {
-        EXPECT_EQ(transitions_[t->address()], 2);
+        EXPECT_EQ(host_->transitions(t->address()), 2);
         EXPECT_EQ(t->screen(), 3);
     }
 
@@ -117,7 +85,7 @@ TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
         t->repeat();
     ASSERT_TRUE(waitAll(5, 5));
     for (auto& t : terms_) {
-        EXPECT_EQ(transitions_[t->address()], 3);
+        EXPECT_EQ(host_->transitions(t->address()), 3);
         const auto& r = t->received();
         ASSERT_GE(r.size(), 4u);
         EXPECT_EQ(r[r.size() - 1].msg, r[r.size() - 3].msg);
@@ -131,7 +99,7 @@ TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
         held.resize(3);
         held[2] = "LATER";
         EXPECT_EQ(control_->SendScreen(t->address(), 4), sdscrOK);
-        expected_[{t->address(), t->synchro()}] = frame(4, held);
+        host_->expect(t->address(), t->synchro(), frame(4, held));
         held = {};
         t->repeat();
     }
@@ -148,7 +116,7 @@ TEST_F(EndToEnd24, TerminalsConnectPressKeysSendInputsRepeatAndDisconnect)
     for (auto& t : terms_) {
         t->poll();
         EXPECT_EQ(t->answers(), 6u);
-        EXPECT_EQ(transitions_[t->address()], 4);
+        EXPECT_EQ(host_->transitions(t->address()), 4);
         EXPECT_EQ(control_->GetIP(t->address()), "");
     }
     checkNoFaults();

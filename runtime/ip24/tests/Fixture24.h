@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "ecran/cStockage.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "runtime/common/AnswerToolbox.h"
+#include "runtimehost/ScriptedHost.h"
 #include "runtime/ip24/Ravlin24RF.h"
 #include "testkit/ecr/RuntimeScreens.h"
 
@@ -43,13 +43,12 @@ protected:
         testkit::ecr::writeBytes(p, bytes);
         return p;
     }
-    // The test application in model `model`, also loaded as the reference screens.
+    // The test application written by the designer's writer, also read back as the reference.
     std::string application(int model = 4, int count = 5)
     {
-        const std::string p = file("app.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(model, count), 10));
-        reference_.assign(static_cast<std::size_t>(count), nullptr);
-        std::vector<std::int32_t> chart(6000);
-        ecran::cStockage().LireFichier(p, reference_, chart);
+        const std::string p = (dir_ / "app.ecr").string();
+        EXPECT_TRUE(testkit::ecr::writeRuntimeApplication(p, model, count));
+        EXPECT_TRUE(reference_.load(p, count));
         return p;
     }
     iConstOpenRF open(const std::string& path)
@@ -60,24 +59,14 @@ protected:
     // The frame of reference screen n with these field lines and default input.
     std::string frame(int n, std::vector<std::string> lines = {}, std::string defaultInput = {})
     {
-        AnswerLines a;
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            a.SetLine(static_cast<std::int16_t>(k + 1), lines[k]);
-        a.DefaultInput = defaultInput;
-        return BuildScreenAnswer(*reference_.at(static_cast<std::size_t>(n - 1)), a, 25).value();
+        return reference_.frame(n, 25, lines, defaultInput);
     }
-    bool traced(const std::string& start) const
-    {
-        for (const auto& l : trace_)
-            if (l.rfind(start, 0) == 0)
-                return true;
-        return false;
-    }
+    bool traced(const std::string& start) const { return testkit::traced(trace_, start); }
 
     platform::StandaloneEventLoop loop_;
     std::unique_ptr<Ravlin24RF> control_;
     std::vector<std::string> trace_;
-    std::vector<std::shared_ptr<ecran::cEcran>> reference_;
+    testkit::ReferenceScreens reference_;
     std::int32_t port_ = 0;
     std::filesystem::path dir_;
 };

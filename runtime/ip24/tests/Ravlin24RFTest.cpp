@@ -1,5 +1,7 @@
 #include "Fixture24.h"
 
+#include "platform/settings/Settings.h"
+
 using namespace ravlin;
 using namespace ravlin::runtime;
 using namespace std::chrono_literals;
@@ -89,16 +91,17 @@ TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
     control_->CloseRF();
     EXPECT_EQ(open((dir_ / "v7.ecr").string()), orfOpenOk);
 
-    // A second OpenRF leaves everything running but the status.
+    // A refused second OpenRF changes nothing of the running session.
     arrive("127.0.0.9", "010001000000");
     std::int32_t other = 1234;
     trace_.clear();
     EXPECT_EQ(control_->OpenRF(app, other), orfIsRunning);
+    ASSERT_EQ(trace_.size(), 1u);
     EXPECT_EQ(trace_.back().rfind("[ERROR] Ravlin already opened - ", 0), 0u);
-    EXPECT_EQ(control_->Status(), rfClosed);
-    EXPECT_EQ(control_->Terminals().size(), 0u);
-    EXPECT_EQ(control_->UdpPort(), 1234);
-    EXPECT_EQ(control_->SendScreen(1, 0), sdscrRavlinClosed);
+    EXPECT_EQ(control_->Status(), rfOpened);
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    EXPECT_EQ(control_->UdpPort(), port_);
+    EXPECT_EQ(control_->SendScreen(1, 0), sdscrOK);
     control_->CloseRF();
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
     EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);
@@ -342,6 +345,20 @@ TEST_F(Control24, TheTerminalTableHasABound)
     EXPECT_TRUE(traced("[DROP] IP[127.0.0.6]: idle terminal left the table, 2 terminals at most - "));
 }
 
+TEST_F(Control24, AFloodFillsTheQueuesOnlyToTheirBound)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxQueue = 3;
+    control_->setNetworkSettings(net);
+    ASSERT_EQ(open(application()), orfOpenOk);
+    for (int i = 1; i <= 10; ++i)
+        arrive("127.0.0.5", "0100" + std::to_string(i % 10) + "0000000");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 3);
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.5]: queues full, 3 items - "));
+}
+
 TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 {
     ASSERT_EQ(open(application()), orfOpenOk);
@@ -362,24 +379,39 @@ TEST_F(Control24, TransitionIsNeverRaisedInsideItself)
 
 TEST_F(Control24, StatusPersistsAndTheVersionReads)
 {
-    struct Bag {
-        std::map<std::string, std::int32_t> values;
-        void WriteProperty(const std::string& n, std::int32_t v, std::int32_t) { values[n] = v; }
-        std::int32_t ReadProperty(const std::string& n, std::int32_t d) const
-        {
-            auto it = values.find(n);
-            return it == values.end() ? d : it->second;
-        }
-    } bag;
+    platform::PropertyBag bag;
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfClosed);
-    bag.values["Status"] = 1;
+    bag.write("status", platform::Variant::i4(1));
     control_->ReadProperties(bag);
     EXPECT_EQ(control_->Status(), rfOpened);
     control_->CloseRF();
     control_->WriteProperties(bag);
-    EXPECT_EQ(bag.values["Status"], 0);
+    EXPECT_EQ(bag.read("Status"), platform::Variant::i4(0));
     EXPECT_EQ(control_->GetVersion(), "1.0.0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkSettings, ReadFromTheUserSettings)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("rt_net_" + std::to_string(::getpid()));
+    ravlin::platform::Settings settings(dir);
+    EXPECT_EQ(ravlin::runtime::NetworkSettings::read(settings).maxTerminals, 1024u);
+    settings.saveSetting("Ravlin24RF", "Network", "BindAddress", "127.0.0.1");
+    settings.saveSetting("Ravlin24RF", "Network", "AllowedPeers", "10.0.0.1, 10.0.0.2\t10.0.0.3");
+    settings.saveSetting("Ravlin24RF", "Network", "MaxTerminals", "12");
+    settings.saveSetting("Ravlin24RF", "Network", "MaxDatagram", "lots");
+    const auto n = ravlin::runtime::NetworkSettings::read(settings);
+    EXPECT_EQ(n.bindAddress, "127.0.0.1");
+    EXPECT_EQ(n.allowedPeers, (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+    EXPECT_EQ(n.maxTerminals, 12u);
+    EXPECT_EQ(n.maxDatagram, 1024u);
+    EXPECT_TRUE(n.allows("10.0.0.2"));
+    EXPECT_FALSE(n.allows("10.0.0.4"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

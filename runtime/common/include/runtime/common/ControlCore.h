@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ecran/Messages.h"
+#include "platform/automation/PropertyBag.h"
 #include "runtime/common/AnswerLines.h"
 #include "runtime/common/ClassFIFO.h"
 #include "runtime/common/MessageCodec.h"
@@ -50,11 +51,9 @@ public:
     // Messages of the screen-file reader; by default they become "[ERROR] " trace lines.
     void setReaderMessages(ecran::MessageSink sink) { readerMessages_ = std::move(sink); }
 
-    // The persisted property "Status" (default 0), through any bag with ReadProperty/WriteProperty.
-    template <typename Bag>
-    void WriteProperties(Bag& bag) const { bag.WriteProperty("Status", static_cast<std::int32_t>(status_), 0); }
-    template <typename Bag>
-    void ReadProperties(const Bag& bag) { status_ = static_cast<iStatus>(bag.ReadProperty("Status", 0)); }
+    // The one persisted property, "Status" (32-bit, default 0).
+    void WriteProperties(platform::PropertyBag& bag) const;
+    void ReadProperties(const platform::PropertyBag& bag);
 
     // Twips: the size a control keeps on its host window.
     static constexpr int kWidthTwips = 500;

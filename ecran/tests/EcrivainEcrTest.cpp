@@ -2,20 +2,46 @@
 
 #include <sys/stat.h>
 
-#include "../../app/tests/DossierTemporaire.h"
-#include "EcrivainEcr.h"
-#include "EtatGenerateur.h"
-#include "Graphe.h"
+#include "ecran/EcrivainEcr.h"
 #include "ecran/cEcran.h"
 #include "ecran/cStockage.h"
+#include "kvt/DossierTemporaire.h"
 
 using namespace ravlin::ecran;
+using ravlin::testkit::DossierTemporaire;
+using ravlin::testkit::LitOctets;
 
 namespace {
-// A document where every member of every screen holds a value of its own.
-void remplit(EtatGenerateur& etat, Graphe& g)
+int LitI16(const std::string& o, size_t offset)
 {
-    g.EtendueBoite = {50, 51, 25, 20};
+    return static_cast<int16_t>(static_cast<uint8_t>(o.at(offset)) | (static_cast<uint8_t>(o.at(offset + 1)) << 8));
+}
+
+int32_t LitI32(const std::string& o, size_t offset)
+{
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k)
+        v |= static_cast<uint32_t>(static_cast<uint8_t>(o.at(offset + k))) << (8 * k);
+    return static_cast<int32_t>(v);
+}
+
+// The screens and chart values of a document, as the designer hands them to the writer.
+struct Document {
+    std::vector<std::shared_ptr<cEcran>> ecrans = std::vector<std::shared_ptr<cEcran>>(100);
+    cEcran& Ecran(int n)
+    {
+        auto& e = ecrans.at(static_cast<size_t>(n - 1));
+        if (!e)
+            e = std::make_shared<cEcran>();
+        return *e;
+    }
+};
+
+// A document where every member of every screen holds a value of its own.
+void remplit(Document& etat, GrapheEcr& g)
+{
+    g.etendueBoite = {50, 51, 25, 20};
+    g.positions.resize(100);
     for (int n = 1; n <= 100; ++n) {
         cEcran& e = etat.Ecran(n);
         e.iEffacement = static_cast<int16_t>(n % 2);
@@ -59,7 +85,7 @@ void remplit(EtatGenerateur& etat, Graphe& g)
             t.setFlag(k, static_cast<int16_t>((n + k) % 2));
             t.setTarget(k, static_cast<int16_t>((n + k) % 101));
         }
-        g.Position(n) = {1000 + n, -n};
+        g.positions[static_cast<size_t>(n - 1)] = {1000 + n, -n};
     }
 }
 
@@ -78,9 +104,9 @@ struct Relu {
 
 struct Ecrivain : ::testing::Test {
     DossierTemporaire dossier;
-    EtatGenerateur etat;
-    Graphe graphe;
-    EcrivainEcr ecrivain{etat, graphe};
+    Document etat;
+    GrapheEcr graphe;
+    EcrivainEcr ecrivain{etat.ecrans, graphe};
     void SetUp() override { remplit(etat, graphe); }
 };
 }
@@ -142,7 +168,7 @@ TEST_F(Ecrivain, Version10RoundTripMemberByMember)
         EXPECT_EQ(r.graphe[i], 1000 + n);
         EXPECT_EQ(r.graphe[i + 1], -n);
         EXPECT_EQ((std::array<int32_t, 4>{r.graphe[i + 2], r.graphe[i + 3], r.graphe[i + 4], r.graphe[i + 5]}),
-                  graphe.EtendueBoite);
+                  graphe.etendueBoite);
     }
 }
 
@@ -284,4 +310,20 @@ TEST_F(Ecrivain, SavingOverALongerFileLeavesNothingOfIt)
     ASSERT_TRUE(ecrivain.EnregistrerEcrV10(chemin, 100, true));
     ASSERT_TRUE(ecrivain.EnregistrerEcrV9(chemin, 100, true));
     EXPECT_EQ(std::filesystem::file_size(chemin), 51100u);
+}
+
+TEST_F(Ecrivain, AShorterDocumentReadsBackWhole)
+{
+    const auto chemin = dossier / "cinq.ecr";
+    ASSERT_TRUE(ecrivain.EnregistrerEcrV10(chemin, 5, true));
+    EXPECT_EQ(LitI16(LitOctets(chemin), 2760 * 4 + 3), 5);
+    std::vector<std::shared_ptr<cEcran>> ecrans(5);
+    std::vector<int32_t> points(30);
+    EXPECT_EQ(cStockage().LireFichier(chemin, ecrans, points), cStockage::kLu);
+    EXPECT_EQ(ecrans[4]->lBeep, etat.Ecran(5).lBeep);
+    // Never more screens than the document holds.
+    Document petit;
+    petit.ecrans.resize(3);
+    EcrivainEcr court{petit.ecrans, graphe};
+    EXPECT_FALSE(court.EnregistrerEcrV10(dossier / "x.ecr", 4, true));
 }

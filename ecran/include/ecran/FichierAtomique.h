@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+namespace ravlin::ecran {
+
 // A file written beside its final name and renamed into place on success, so a failed write
 // never damages the file that was there. The temporary file is removed on every failure path.
 class FichierAtomique {
@@ -28,3 +30,5 @@ private:
     int fd_ = -1;
     std::string erreur_;
 };
+
+}  // namespace ravlin::ecran

@@ -1,4 +1,4 @@
-#include "FichierAtomique.h"
+#include "ecran/FichierAtomique.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace ravlin::ecran {
 
 FichierAtomique::~FichierAtomique()
 {
@@ -96,3 +98,5 @@ void FichierAtomique::Abandonne()
         temporaire_.clear();
     }
 }
+
+}  // namespace ravlin::ecran

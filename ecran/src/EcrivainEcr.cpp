@@ -1,14 +1,10 @@
-#include "EcrivainEcr.h"
+#include "ecran/EcrivainEcr.h"
 
 #include <exception>
 
-#include "EtatGenerateur.h"
-#include "FichierAtomique.h"
-#include "Graphe.h"
-#include "ecran/cEcran.h"
+#include "ecran/FichierAtomique.h"
 
-using namespace ravlin::ecran;
-
+namespace ravlin::ecran {
 namespace {
 class Tampon {
 public:
@@ -31,11 +27,11 @@ public:
         for (size_t k = 0; k < largeur; ++k)
             octets_.at(offset + k) = k < t.size() ? t[k] : ' ';
     }
-    void entete(char marqueur, int version)
+    void entete(char marqueur, int version, int count)
     {
         octets_.at(0) = marqueur;
         i16(1, version);
-        i16(3, 100);
+        i16(3, count);
     }
     std::string& octets() { return octets_; }
 
@@ -79,23 +75,41 @@ void champ(Tampon& t, size_t base, cChamps& c)
     t.i16(base + 4, c.GetLongueur());
 }
 
-void graphe(Tampon& t, size_t base, const Graphe& g, int n)
+void graphe(Tampon& t, size_t base, PointEcr p, const std::array<std::int32_t, 4>& etendue)
 {
-    const auto& p = g.Position(n);
     t.i32(base, p.X);
     t.i32(base + 4, p.Y);
     for (size_t k = 0; k < 4; ++k)
-        t.i32(base + 8 + 4 * k, g.EtendueBoite[k]);
+        t.i32(base + 8 + 4 * k, etendue[k]);
 }
+}  // namespace
+
+EcrivainEcr::EcrivainEcr(std::span<const std::shared_ptr<cEcran>> ecrans, const GrapheEcr& graphe)
+    : ecrans_(ecrans), graphe_(graphe)
+{
 }
 
-EcrivainEcr::EcrivainEcr(EtatGenerateur& etat, const Graphe& graphe) : etat_(etat), graphe_(graphe) {}
+cEcran& EcrivainEcr::ecran(int n)
+{
+    const auto i = static_cast<std::size_t>(n - 1);
+    if (i < ecrans_.size() && ecrans_[i])
+        return *ecrans_[i];
+    // An empty slot holds a screen that was never made: written as a new one.
+    vide_ = std::make_shared<cEcran>();
+    return *vide_;
+}
+
+PointEcr EcrivainEcr::position(int n) const
+{
+    const auto i = static_cast<std::size_t>(n - 1);
+    return i < graphe_.positions.size() ? graphe_.positions[i] : PointEcr{};
+}
 
 std::string EcrivainEcr::EnregistrementV10(int n)
 {
     Tampon t(kLongueurV10);
-    cEcran& e = etat_.Ecran(n);
-    t.entete('#', 10);
+    cEcran& e = ecran(n);
+    t.entete('#', 10, nombre_);
     t.i16(5, e.iEffacement);
     t.i32(7, e.lBeep);
     t.i16(15, e.iTypelecteur);
@@ -119,15 +133,15 @@ std::string EcrivainEcr::EnregistrementV10(int n)
         t.i16(2612 + 2 * static_cast<size_t>(kCasesV10[k]), touches.flag(k));
         t.i16(2674 + 2 * static_cast<size_t>(kCasesV10[k]), touches.target(k));
     }
-    graphe(t, 2736, graphe_, n);
+    graphe(t, 2736, position(n), graphe_.etendueBoite);
     return std::move(t.octets());
 }
 
 std::string EcrivainEcr::EnregistrementV9(int n)
 {
     Tampon t(kLongueurV9);
-    cEcran& e = etat_.Ecran(n);
-    t.entete('@', 9);
+    cEcran& e = ecran(n);
+    t.entete('@', 9, nombre_);
     t.i16(5, e.iEffacement);
     t.i32(7, e.lBeep);
     cActivationSaisie& a = *e.MonActivationSaisie();
@@ -145,7 +159,7 @@ std::string EcrivainEcr::EnregistrementV9(int n)
         t.i16(387 + 2 * static_cast<size_t>(k), touches.flag(k));
         t.i16(437 + 2 * static_cast<size_t>(k), touches.target(k));
     }
-    graphe(t, 487, graphe_, n);
+    graphe(t, 487, position(n), graphe_.etendueBoite);
     return std::move(t.octets());
 }
 
@@ -163,10 +177,12 @@ bool EcrivainEcr::ecrit(const std::string& chemin, int count, bool quiet, int lo
                         std::string (EcrivainEcr::*enregistrement)(int))
 {
     erreur_.clear();
-    if (count < 0 || count > EtatGenerateur::kEcrans) {
+    if (count < 0 || count > kEcransMax || static_cast<std::size_t>(count) > ecrans_.size()) {
         erreur_ = "screen count out of range";
         return false;
     }
+    // Every record's header gives the number of records the file holds.
+    nombre_ = count;
     IProgression* progression = quiet ? nullptr : progression_;
     struct Masque {
         IProgression* p;
@@ -205,3 +221,5 @@ bool EcrivainEcr::ecrit(const std::string& chemin, int count, bool quiet, int lo
     }
     return true;
 }
+
+}  // namespace ravlin::ecran

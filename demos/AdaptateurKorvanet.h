@@ -1,0 +1,12 @@
+#pragma once
+#include "AdaptateurControle.h"
+#include "runtime/basestation/RavlinKvtRFWidget.h"
+
+// The base-station control as the demo window drives it: OpenRF takes the network file.
+class AdaptateurKorvanet : public AdaptateurControle<ravlin::runtime::RavlinKvtRFWidget> {
+public:
+    int32_t OpenRF(const std::string& sEcr, const std::string& sKvt, int32_t) override
+    {
+        return controle().OpenRF(sEcr, sKvt);
+    }
+};

@@ -1,0 +1,238 @@
+#include "KvtFixture.h"
+
+
+using namespace ravlin;
+using namespace ravlin::runtime;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KvtRF : public test::KvtFixture {
+protected:
+    void startHost()
+    {
+        host_ = std::make_unique<testkit::ScriptedHost>(*control_, reference_, testkit::ScriptedHost::Layout{8, 4, 0});
+    }
+    // Each terminal sends, then repeats while its answer is late, as terminals do.
+    bool exchange(std::vector<test::KvtTerminal*> terms, const std::function<void(test::KvtTerminal&)>& send)
+    {
+        std::map<test::KvtTerminal*, std::size_t> before;
+        std::map<test::KvtTerminal*, std::chrono::steady_clock::time_point> sent;
+        for (auto* t : terms) {
+            before[t] = t->received().size();
+            send(*t);
+            sent[t] = std::chrono::steady_clock::now();
+        }
+        return wait([&] {
+            bool done = true;
+            for (auto* t : terms) {
+                const auto got = t->received();
+                const bool answered = got.size() > before[t] && got.back().iSynchro == t->synchro();
+                if (!answered && std::chrono::steady_clock::now() - sent[t] > 300ms) {
+                    t->repeat();
+                    sent[t] = std::chrono::steady_clock::now();
+                }
+                done = done && answered;
+            }
+            return done;
+        }, 20s);
+    }
+    void checkFrames(const std::vector<test::KvtTerminal*>& terms)
+    {
+        for (auto* t : terms) {
+            for (const tMessage& m : t->received()) {
+                if (m.sContent == "<ACK>") {
+                    EXPECT_EQ(m.iFlag, 1);
+                    continue;
+                }
+                EXPECT_EQ(host_->check(m), "");
+                EXPECT_EQ(m.iFlag, 0);
+            }
+        }
+    }
+    void scenario()
+    {
+        ASSERT_EQ(control_->OpenRF(application(), network()), orfOpenOk);
+        ASSERT_TRUE(waitPolling());
+        startHost();
+        test::KvtTerminal a(*sim_, 1, 10, 0), b(*sim_, 2, 11, 1), c(*sim_, 1, 12, 2);
+        std::vector<test::KvtTerminal*> all{&a, &b, &c};
+        ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(0, ""); }));
+        for (auto* t : all) {
+            t->setScreen(1);
+            host_->expect(t->address(), t->synchro() % 999 + 1, frame(2));
+        }
+        ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(1, "ENT"); }));
+        ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(1, "UP"); }));
+        ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(2, "4711"); }));
+        for (auto* t : all)
+            EXPECT_EQ(std::count(host_->events.begin(), host_->events.end(), std::make_pair(int{t->address()}, 1)), 1);
+
+        // A repeat after the answer gets the same answer; the host sees nothing new.
+        const std::size_t seen = host_->events.size();
+        ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.repeat(); }));
+        EXPECT_EQ(b.received().back(), b.received()[b.received().size() - 2]);
+        EXPECT_EQ(host_->events.size(), seen);
+
+        // SendScreen keeps an answer for the next repeat.
+        std::int16_t address = 1;
+        EXPECT_EQ(control_->GetID(address).iDevID, 11);
+        EXPECT_EQ(control_->GetID(address).iSatID, 2);
+        // It takes the lines the control holds: those of the last free-text answer and line 4.
+        control_->SetLine(4, "LATER");
+        EXPECT_EQ(control_->SendScreen(1, 4), sdscrOK);
+        EXPECT_TRUE(traced("[SET OUT] DevID: 11 SatID: 2 iNextScreen: 4 iSynchro: " + std::to_string(b.synchro())));
+        host_->expect(1, b.synchro(), frame(4, {"GOT", "4711", "", "LATER"}));
+        const std::size_t had = b.received().size();
+        ASSERT_TRUE(wait([&] {
+            if (b.received().size() > had)
+                return true;
+            b.repeat();
+            loop_.processEventsUntil([] { return false; }, 100ms);
+            return false;
+        }));
+        EXPECT_EQ(b.received().back().iScreen, 4);
+        EXPECT_EQ(b.received().back().sEchoCode, "000");
+
+        // Disconnection: the host sees it, the terminal gets "<ACK>" with flag 1 and leaves.
+        ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(9, ""); }));
+        ASSERT_TRUE(wait([&] { return control_->Terminals().size() == 0; }));
+        for (auto* t : all) {
+            const tMessage last = t->received().back();
+            EXPECT_EQ(last.sContent, "<ACK>");
+            EXPECT_EQ(last.iFlag, 1);
+            EXPECT_EQ(last.iSynchro, t->synchro());
+            std::int16_t adr = t->address();
+            EXPECT_EQ(control_->GetID(adr).iDevID, 9999);
+        }
+        checkFrames(all);
+        control_->CloseRF();
+        EXPECT_EQ(control_->status(), rfClosed);
+    }
+
+    std::unique_ptr<testkit::ScriptedHost> host_;
+};
+
+TEST_F(KvtRF, OpenRFChecksTheFilesAndStartsPolling)
+{
+    const std::string app = application();
+    const std::string net = network();
+    struct Case {
+        std::string ecr, kvt;
+        iConstOpenRF result;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"", net, orfOpenFileError, "[ERROR] Error opening file !!! - "},
+        {file("at.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(3, 1), 9, '@')), net, orfNonECRFile,
+         "[ERROR] File type error !!! - "},
+        {file("v6.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(3, 1), 6)), net, orfFileVersionError,
+         "[ERROR] File version error !!! - "},
+        {file("m4.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(4, 1), 10)), net,
+         orfCheckTerminalTypeError, "[ERROR] Terminal type error !!! - "},
+        {app, (dir_ / "none.kvt").string(), orfKvtFileError, "[ERROR] Satelittes configuration error !!! - "},
+        {app, file("bad.kvt", "[General]\r\nnothing=1\r\n"), orfKvtFileError,
+         "[ERROR] Satelittes configuration error !!! - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ecr + " " + c.kvt);
+        trace_.clear();
+        EXPECT_EQ(control_->OpenRF(c.ecr, c.kvt), c.result);
+        EXPECT_EQ(control_->status(), rfClosed);
+        ASSERT_GE(trace_.size(), 3u);
+        EXPECT_EQ(trace_[0].rfind("Launching Ravlin 433Mhz... - ", 0), 0u);
+        EXPECT_EQ(trace_[1].rfind("Open file: " + c.ecr + "... - ", 0), 0u);
+        EXPECT_EQ(trace_.back().rfind(c.trace, 0), 0u);
+    }
+
+    trace_.clear();
+    ASSERT_EQ(control_->OpenRF(app, net), orfOpenOk);
+    EXPECT_EQ(control_->status(), rfOpened);
+    EXPECT_EQ(control_->FirstDevice(), 10);
+    EXPECT_EQ(control_->LastDevice(), 20);
+    EXPECT_TRUE(traced(" Satelittes configuration OK ... - "));
+    EXPECT_TRUE(traced("Launching the pooling - "));
+    EXPECT_TRUE(traced("Korvanet COM1 Open Pooling is running - "));
+    EXPECT_EQ(trace_.back().rfind("Ravlin 433Mhz - OK - - ", 0), 0u);
+
+    // A refused second OpenRF changes nothing of the running session.
+    trace_.clear();
+    EXPECT_EQ(control_->OpenRF(app, net), orfIsRunning);
+    ASSERT_EQ(trace_.size(), 1u);
+    EXPECT_EQ(trace_[0].rfind("[ERROR] Ravlin already launched !!! - ", 0), 0u);
+    EXPECT_EQ(control_->status(), rfOpened);
+
+    trace_.clear();
+    control_->CloseRF();
+    EXPECT_EQ(control_->status(), rfClosed);
+    ASSERT_GE(trace_.size(), 5u);
+    EXPECT_EQ(trace_[0].rfind("Stopping Ravlin 433Mhz...  - ", 0), 0u);
+    EXPECT_EQ(trace_.back().rfind("Stopping Ravlin 433Mhz -OK-  - ", 0), 0u);
+    EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kLineOpen);
+}
+
+TEST_F(KvtRF, ANetworkWithoutStationsStillTriesToPoll)
+{
+    std::vector<std::int16_t> errors;
+    control_->setErrorListener([&](std::int16_t id, const std::string&) { errors.push_back(id); });
+    EXPECT_EQ(control_->OpenRF(application(), network({})), orfKorvanetError);
+    EXPECT_TRUE(traced("[ERROR] No satellites configured : Impossible to launch the pooling - "));
+    EXPECT_TRUE(traced("[ERROR] Error while launching the pooling - "));
+    EXPECT_TRUE(traced("[ERROR]: Error n."));
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(trace_.back().rfind("Ravlin 433 Mhz error!!! - ", 0), 0u);
+}
+
+TEST_F(KvtRF, TerminalsAreServedEndToEnd)
+{
+    scenario();
+}
+
+TEST_F(KvtRF, TerminalsAreServedThroughLineFaults)
+{
+    testkit::FaultPlan faults;
+    faults.seed = 7;
+    faults.ignoreRequest = 40;
+    faults.dropAnswer = 40;
+    faults.corruptByte = 30;
+    faults.duplicateAnswer = 20;
+    faults.dropByte = 20;
+    sim_->setFaults(faults);
+    scenario();
+}
+
+TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
+{
+    ASSERT_EQ(control_->OpenRF(application(), network({1, 2}, 10, 11)), orfOpenOk);
+    ASSERT_TRUE(waitPolling());
+    int transitions = 0;
+    control_->setTransitionListener([&](const std::string&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
+        ++transitions;
+    });
+    test::KvtTerminal outside(*sim_, 1, 12, 5), bad(*sim_, 1, 10, 6), good(*sim_, 2, 11, 7);
+    outside.send(0, "");
+    sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 1, testkit::Bytes{'0', '6', '0', '1', 'E', '5'}));
+    good.send(0, "");
+    ASSERT_TRUE(wait([&] {
+        return transitions == 1 && !good.received().empty() && sim_->queuedFrames(1) == 0 &&
+               traced("[DROP] DevID: 10 - SatID: 1 : malformed message, synchro out of range - ");
+    }));
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    std::int16_t seven = 7;
+    EXPECT_EQ(control_->GetID(seven).iDevID, 11);
+    std::int16_t zero = 0;
+    EXPECT_EQ(control_->GetID(zero).iDevID, 9999);
+    EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaNotConnected);
+    EXPECT_EQ(control_->SendScreen(0, 1), sdscrTermNotConnected);
+}
+
+TEST_F(KvtRF, ALostFrameIsTracedAndDropped)
+{
+    control_->Korvanet1_LostFrameEvent(10, 2);
+    ASSERT_EQ(trace_.size(), 2u);
+    EXPECT_EQ(trace_[0], "[ERROR] DevID: 10LostFrame -> 2");
+    EXPECT_EQ(trace_[1], "--delete frame--");
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
+}
+
+}  // namespace

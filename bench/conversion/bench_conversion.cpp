@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ConversionModele.h"
-#include "EcrivainEcr.h"
+#include "ecran/EcrivainEcr.h"
 #include "ecran/cStockage.h"
 
 using namespace ravlin::ecran;
@@ -65,7 +65,11 @@ const std::string& fichier()
         Graphe g;
         remplit(etat, g);
         const std::string p = std::string(modele) + "/k76.ecr";
-        if (!EcrivainEcr(etat, g).EnregistrerEcrV10(p, 100, true))
+        GrapheEcr graphe;
+        graphe.etendueBoite = g.EtendueBoite;
+        for (int n = 1; n <= 100; ++n)
+            graphe.positions.push_back({g.Position(n).X, g.Position(n).Y});
+        if (!EcrivainEcr(std::span(etat.Ecrans()).subspan(1), graphe).EnregistrerEcrV10(p, 100, true))
             abort();
         return p;
     }();

@@ -6,9 +6,9 @@
 #include "../../app/tests/DossierTemporaire.h"
 #include "ConversionModele.h"
 #include "Documents.h"
-#include "EcrivainEcr.h"
 #include "ModeleTerminal.h"
 #include "TableAttendue.h"
+#include "ecran/EcrivainEcr.h"
 #include "ecran/cStockage.h"
 
 using namespace attendu;
@@ -36,7 +36,11 @@ struct Lu {
 
 void ecrit(EtatGenerateur& etat, const Graphe& g, const std::string& chemin, bool v9 = false)
 {
-    EcrivainEcr e(etat, g);
+    ravlin::ecran::GrapheEcr graphe;
+    graphe.etendueBoite = g.EtendueBoite;
+    for (int n = 1; n <= 100; ++n)
+        graphe.positions.push_back({g.Position(n).X, g.Position(n).Y});
+    ravlin::ecran::EcrivainEcr e(std::span(etat.Ecrans()).subspan(1), graphe);
     ASSERT_TRUE(v9 ? e.EnregistrerEcrV9(chemin, 100, true) : e.EnregistrerEcrV10(chemin, 100, true)) << e.Erreur();
 }
 

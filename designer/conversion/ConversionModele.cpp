@@ -37,14 +37,18 @@ bool ConversionModele::Execute(Routine r)
     const DescriptionRoutine& d = TableConversions::Description(r);
     // The whole chart is worked out on a copy first, so a coordinate that would not fit stops
     // the routine before anything has changed.
+    // The surface is measured once: the run itself must replay the trial exactly, whatever the
+    // hidden surface reports meanwhile.
+    const int largeur = hote_.LargeurSurface();
+    const int hauteur = hote_.HauteurSurface();
     Graphe essai = graphe_;
-    if (!deroule(d, essai, false))
+    if (!deroule(d, essai, false, largeur, hauteur))
         return false;
-    deroule(d, graphe_, true);
+    deroule(d, graphe_, true, largeur, hauteur);
     return true;
 }
 
-bool ConversionModele::deroule(const DescriptionRoutine& d, Graphe& g, bool bReel)
+bool ConversionModele::deroule(const DescriptionRoutine& d, Graphe& g, bool bReel, int largeur, int hauteur)
 {
     const LigneFacteurs* facteurs = EchelleGraphe::LignePour(d.routine, etat_.iModele);
     for (int n = 0; n < d.nbEtapes; ++n) {
@@ -71,7 +75,7 @@ bool ConversionModele::deroule(const DescriptionRoutine& d, Graphe& g, bool bRee
             }
             break;
         case Etape::Zoom: {
-            const int ancre = g.ZoomGraphe(1.2f, hote_.LargeurSurface(), hote_.HauteurSurface());
+            const int ancre = g.ZoomGraphe(1.2f, largeur, hauteur);
             if (ancre == 0 || (!bReel && centrageBorne(g)))
                 return false;
             if (bReel)

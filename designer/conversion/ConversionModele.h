@@ -38,9 +38,10 @@ public:
     bool Convertir20x20Vers20x16() { return Execute(Routine::Convertir20x20Vers20x16); }
 
 private:
-    // Runs the steps on a chart; with bReel the screens and the windows take part too.
-    // Returns false when a chart coordinate would leave 32 bits.
-    bool deroule(const DescriptionRoutine& d, Graphe& g, bool bReel);
+    // Runs the steps on a chart; with bReel the screens and the windows take part too. The
+    // zoom works on a surface of the given size. Returns false when a chart coordinate would
+    // leave 32 bits.
+    bool deroule(const DescriptionRoutine& d, Graphe& g, bool bReel, int largeur, int hauteur);
 
     EtatGenerateur& etat_;
     Graphe& graphe_;

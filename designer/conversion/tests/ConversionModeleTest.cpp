@@ -143,6 +143,35 @@ TEST(ConversionModele, WindowStepsInOrderAnchorMadeCurrent)
     }
 }
 
+// The zoom takes the surface as it was measured before the chart was hidden, so the routine
+// replays the chart it checked: a surface that reports another size while hidden changes
+// neither the anchor nor the centring.
+TEST(ConversionModele, SurfaceMeasuredOnceBeforeTheChartIsHidden)
+{
+    struct HoteCache : HoteEnregistreur {
+        using HoteEnregistreur::HoteEnregistreur;
+        void RedessinGraphe(bool visible) override
+        {
+            HoteEnregistreur::RedessinGraphe(visible);
+            largeur = visible ? 1600 : 0;
+            hauteur = visible ? 1200 : 0;
+        }
+    };
+    for (const auto& [p, n] : {std::pair{6, 1}, std::pair{3, 7}, std::pair{6, 4}}) {
+        SCOPED_TRACE(testing::Message() << p << " -> " << n);
+        Montage m(p, n);
+        for (int i = 1; i <= 6; ++i)
+            m.graphe.Position(i) = {-500, 100};
+        HoteCache hote(m.etat);
+        ASSERT_TRUE(ConversionModele(m.etat, m.graphe, hote).Convertir(p, n));
+        EXPECT_NE(std::find(hote.etapes.begin(), hote.etapes.end(), "zoom 7"), hote.etapes.end());
+        if (p != 6 || n != 4) {
+            EXPECT_EQ(m.graphe.Position(7).X, 800);
+            EXPECT_EQ(m.graphe.Position(7).Y, 600);
+        }
+    }
+}
+
 // Whole-routine chart: the chart step, the zoom's scaling, the same shift for every box.
 TEST(ConversionModele, ChartThroughTheWholeRoutine)
 {

@@ -5,6 +5,7 @@
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/linkcontrol/QDXCCTL.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

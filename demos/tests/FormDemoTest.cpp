@@ -101,6 +101,9 @@ TEST(FormDemo, FailureBoxesOfBothProgramsInBothLanguages)
          "ActiveX !!!",
          "Erreur !!!"},
         {&TextesDemo::k24, false, 12, "Error OpenRF # 12: ", "Error !!!"},
+        {&TextesDemo::kKorvanet, false, 4, "Error OpenRF No 4: The ActiveX is already running !!!", "Error !!!"},
+        {&TextesDemo::k24, true, 5, "Erreur OpenRF No 5: Ce n'est pas un fichier ECR !!!", "Erreur !!!"},
+        {&TextesDemo::k24, false, 6, "Error OpenRF # 6: Problem while loading screens !!!", "Error !!!"},
     };
     for (const Cas& c : cas) {
         Banc b(*c.t);

@@ -167,6 +167,14 @@ std::vector<Bytes> BaseStationSim::dataReceived(std::uint16_t id) const
     return station(id).dataReceived;
 }
 
+std::vector<Bytes> BaseStationSim::dataReceivedSince(std::uint16_t id, std::size_t first) const
+{
+    std::lock_guard lk(mu_);
+    const auto& d = station(id).dataReceived;
+    return first < d.size() ? std::vector<Bytes>(d.begin() + static_cast<std::ptrdiff_t>(first), d.end())
+                            : std::vector<Bytes>{};
+}
+
 Bytes BaseStationSim::config(std::uint16_t id) const
 {
     std::lock_guard lk(mu_);

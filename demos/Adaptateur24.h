@@ -5,6 +5,7 @@
 // The 2.4 GHz control as the demo window drives it: OpenRF takes the local UDP port.
 class Adaptateur24 : public AdaptateurControle<ravlin::runtime::Ravlin24RFWidget> {
 public:
+    Adaptateur24() : AdaptateurControle("Ravlin24RF1") {}
     int32_t OpenRF(const std::string& sEcr, const std::string&, int32_t lLocalPort) override
     {
         portOuvert_ = lLocalPort;

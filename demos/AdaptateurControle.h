@@ -11,8 +11,9 @@
 template <typename Widget>
 class AdaptateurControle : public ControleDemo {
 public:
-    AdaptateurControle() : widget_(std::make_unique<Widget>())
+    explicit AdaptateurControle(const char* nomInstance) : widget_(std::make_unique<Widget>())
     {
+        widget_->setObjectName(nomInstance);
         widget_->hide();
         QObject::connect(widget_.get(), &Widget::Trace, widget_.get(), [this](const QString& t) {
             if (surTrace)

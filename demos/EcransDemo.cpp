@@ -15,6 +15,7 @@ struct Definition {
     int ligneSaisie = 0;               // line of the input zone, 0 for none
     int longueurSaisie = 0;
     std::vector<std::pair<int, int>> touches;  // key, target (0: the key goes to the host)
+    bool scanner = true;               // codes are scanned (mode 3) as well as typed (mode 2)
 };
 
 void texte(cEcran& e, int ligne, const std::string& s)
@@ -41,7 +42,7 @@ void remplit(cEcran& e, const Definition& d, bool anglais, int colonnes)
         s->SetY(d.ligneSaisie - 1);
         s->iMinimum = 1;
         s->iMaximum = static_cast<int16_t>(d.longueurSaisie);
-        s->iLaser = 1;
+        s->iLaser = d.scanner ? 1 : 0;
         s->lClavier = 1;
     }
     auto t = e.MesTouches();
@@ -72,8 +73,9 @@ EcransDocument EcransDemo(int iModele, bool anglais)
     d[8] = {{"RECHERCHE", "QUERY", "ENT: lancer", "ENT: start"}, {}, 0, 0, {{kEnter, 0}, {kEsc, 1}}};
     // No fields: the done screen would show the last progress lines the control still holds.
     d[9] = {{"RECHERCHE", "QUERY", "TERMINEE", "DONE", "ENT: menu", "ENT: menu"}, {}, 0, 0, {{kEnter, 0}}};
-    d[10] = {{"NOUVELLE QTE", "NEW QUANTITY"}, {2, 3}, 4, 6, retour};
-    d[11] = {{"QTE A AJOUTER", "QTY TO ADD"}, {}, 2, 6, retour};
+    // Quantities are typed only: the scenario takes them as typed data.
+    d[10] = {{"NOUVELLE QTE", "NEW QUANTITY"}, {2, 3}, 4, 6, retour, false};
+    d[11] = {{"QTE A AJOUTER", "QTY TO ADD"}, {}, 2, 6, retour, false};
     d[12] = {{"LISTE (F1..F9)", "LIST (F1..F9)"}, {}, 0, 0,
              {{10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}, {kEnter, 0}}};
     d[13] = {{"LISTE (0..9)", "LIST (0..9)"}, {}, 0, 0,

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -135,9 +136,12 @@ void FormDemo::ecritJournal(const std::string& texte)
         t.replace(p, 2, "\n");
     QTextCursor c = RichTextBox1->textCursor();
     c.insertText(q(t));
-    const QString tout = RichTextBox1->toPlainText();
-    const int suivant = tout.indexOf('1', c.position());
-    c.setPosition(suivant < 0 ? static_cast<int>(tout.size()) : suivant);
+    // Searched from the caret on: the pane only grows while the program runs.
+    const QTextCursor un = RichTextBox1->document()->find(QStringLiteral("1"), c);
+    if (un.isNull())
+        c.movePosition(QTextCursor::End);
+    else
+        c.setPosition(un.selectionStart());
     RichTextBox1->setTextCursor(c);
 }
 

@@ -151,7 +151,7 @@ void ScenarioArticles::ecran6(const std::string& sData, int adresse, int16_t iMo
     tArticle& a = TermArticle[static_cast<size_t>(adresse)];
     if (iMode == 2 || iMode == 3) {
         a = table_.FindArticle(sData);
-        if (a.sCode.empty() && !sData.empty()) {
+        if (a.sCode.empty() && sData.find_first_not_of(' ') != std::string::npos) {
             a.sCode = sData;
             a.lQuantity = 0;
             a.sDesignation = "Ref. Article " + dec(static_cast<int64_t>(table_.ArticleCount()) + 1);
@@ -159,7 +159,7 @@ void ScenarioArticles::ecran6(const std::string& sData, int adresse, int16_t iMo
         }
     }
     controle_.SetNextScreen(6);
-    // Without an article (an empty entry, or a key before any code) nothing is counted.
+    // Without an article (an entry of blanks only, or a key before any code) nothing is counted.
     if (a.sCode.empty())
         return;
     if (const auto q = quantite(static_cast<double>(a.lQuantity) + 1.0)) {

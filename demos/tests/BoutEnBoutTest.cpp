@@ -266,6 +266,28 @@ TEST(BoutEnBout, SimulatorLoopsPlayARoundOnEachDemo)
     EXPECT_TRUE(b.trace(QString::fromUtf8("Déconnexion du lecteur :  1")));
 }
 
+// A terminal whose host never answers, as after the demo closed under a running simulator.
+class TerminalMuet : public demos::TerminalDemo {
+public:
+    std::int16_t address() const override { return 1; }
+    void send(int, const std::string&) override {}
+    void repeat() override {}
+    std::vector<runtime::tMessage> answers() override { return {}; }
+    std::int16_t synchro() const override { return 1; }
+    void setScreen(std::int16_t) override {}
+};
+
+TEST(BoutEnBout, StoppedPlayerGivesUpWithoutWaiting)
+{
+    TerminalMuet t;
+    int attentes = 0;
+    demos::JoueurDemo j(t, [&](std::chrono::milliseconds) { ++attentes; });
+    j.arrete = [] { return true; };
+    std::vector<demos::JoueurDemo::Etape> etapes;
+    EXPECT_FALSE(j.joue("9101", etapes));
+    EXPECT_EQ(attentes, 0);
+}
+
 struct Echec {
     bool francais;
     std::function<void(const Dossier&)> prepare;

@@ -54,6 +54,11 @@ TEST(DonneesDemo, ScreenFilesHoldTheScenario)
         EXPECT_TRUE(f.hote(9, kEnter));
         EXPECT_TRUE(f.saisie(10) && f.champ(10, 2) && f.champ(10, 3));
         EXPECT_TRUE(f.saisie(11));
+        // Codes are scanned or typed; quantities only typed.
+        for (int n : {5, 6, 10, 11}) {
+            EXPECT_EQ(f.e(n).MonActivationSaisie()->lClavier, 1) << n;
+            EXPECT_EQ(f.e(n).MonActivationSaisie()->iLaser, n < 10 ? 1 : 0) << n;
+        }
         EXPECT_TRUE(f.hote(12, 10) && f.hote(13, 0));
         EXPECT_TRUE(f.champ(16, 2));
     }

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "ControleEnregistreur.h"
@@ -57,6 +58,50 @@ TEST(FormDemo, LoadShowsHeadersArticlesAndColumnWidths)
     EXPECT_EQ(b24.f->size(), twipsSize(9720, 7560));
 }
 
+TEST(FormDemo, ControlsTakeTheirPlacesCaptionsAndTabOrder)
+{
+    for (const TextesDemo* t : {&TextesDemo::kKorvanet, &TextesDemo::k24}) {
+        SCOPED_TRACE(t->nomProgramme);
+        Banc b(*t);
+        const bool k24 = t == &TextesDemo::k24;
+        struct Place {
+            QWidget* w;
+            const char* texte;
+            QRect twips;
+        };
+        const Place places[] = {
+            {b.f->MSFlexGrid1, "", twipsRect(0, 0, 9615, 3615)},
+            {b.f->Frame1, "", twipsRect(0, 3720, 9615, 3015)},
+            {b.f->RichTextBox1, "", twipsRect(120, 240, 9375, 2535)},
+            {b.f->cmdStartEnglish, "Start Ravlin ( English )",
+             k24 ? twipsRect(240, 6840, 1815, 615) : twipsRect(120, 6840, 1815, 615)},
+            {b.f->cmdStartFrench, "Start Ravlin ( Fran\xC3\xA7" "ais )", twipsRect(2280, 6840, 1815, 615)},
+            {b.f->CmdGetVersion, "Get Version", twipsRect(5040, 6840, 1695, 615)},
+            {b.f->cmdStop, "Stop Ravlin", k24 ? twipsRect(7800, 6840, 1575, 615) : twipsRect(7680, 6840, 1695, 615)},
+        };
+        for (const Place& p : places) {
+            EXPECT_EQ(p.w->geometry(), p.twips) << p.w->objectName().toStdString();
+            if (auto* bouton = qobject_cast<QPushButton*>(p.w)) {
+                EXPECT_EQ(bouton->text(), QString::fromUtf8(p.texte));
+            }
+        }
+        EXPECT_EQ(b.f->RichTextBox1->parentWidget(), b.f->Frame1);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(b.f->MSFlexGrid1->columnWidth(c), twipsToPixels(std::array{2404, 4808, 2064}[static_cast<size_t>(c)]));
+        // The Tab key's order among the controls that take the focus.
+        const std::vector<QWidget*> ordre = {b.f->cmdStartFrench, b.f->cmdStop,         b.f->MSFlexGrid1,
+                                             b.f->RichTextBox1,   b.f->cmdStartEnglish, b.f->CmdGetVersion};
+        std::vector<QWidget*> vu;
+        QWidget* w = b.f->cmdStartFrench;
+        do {
+            if (std::find(ordre.begin(), ordre.end(), w) != ordre.end())
+                vu.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != b.f->cmdStartFrench && vu.size() <= ordre.size());
+        EXPECT_EQ(vu, ordre);
+    }
+}
+
 TEST(FormDemo, StartOpensOnlyWhenClosedAndSwitchesLanguage)
 {
     Banc b;
@@ -101,6 +146,9 @@ TEST(FormDemo, FailureBoxesOfBothProgramsInBothLanguages)
          "ActiveX !!!",
          "Erreur !!!"},
         {&TextesDemo::k24, false, 12, "Error OpenRF # 12: ", "Error !!!"},
+        {&TextesDemo::kKorvanet, false, 4, "Error OpenRF No 4: The ActiveX is already running !!!", "Error !!!"},
+        {&TextesDemo::k24, true, 5, "Erreur OpenRF No 5: Ce n'est pas un fichier ECR !!!", "Erreur !!!"},
+        {&TextesDemo::k24, false, 6, "Error OpenRF # 6: Problem while loading screens !!!", "Error !!!"},
     };
     for (const Cas& c : cas) {
         Banc b(*c.t);

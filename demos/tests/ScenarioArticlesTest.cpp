@@ -153,6 +153,7 @@ TEST(ScenarioArticles, TerminalInputNeverCorruptsTheGrid)
     Banc b;
     EXPECT_EQ(b.message(7, 1, 6, "ENT"), Appels{"SetNextScreen 6"});
     EXPECT_EQ(b.message(7, 2, 6, ""), Appels{"SetNextScreen 6"});
+    EXPECT_EQ(b.message(7, 3, 6, "   "), Appels{"SetNextScreen 6"});
     EXPECT_EQ(b.message(7, 2, 10, "5"), Appels{"SetNextScreen 5"});
     EXPECT_EQ(b.message(7, 2, 11, "5"), Appels{"SetNextScreen 6"});
     EXPECT_EQ(b.table.RowCount(), 7);

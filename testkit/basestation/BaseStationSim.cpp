@@ -167,6 +167,14 @@ std::vector<Bytes> BaseStationSim::dataReceived(std::uint16_t id) const
     return station(id).dataReceived;
 }
 
+std::vector<Bytes> BaseStationSim::dataReceivedSince(std::uint16_t id, std::size_t first) const
+{
+    std::lock_guard lk(mu_);
+    const auto& d = station(id).dataReceived;
+    return first < d.size() ? std::vector<Bytes>(d.begin() + static_cast<std::ptrdiff_t>(first), d.end())
+                            : std::vector<Bytes>{};
+}
+
 Bytes BaseStationSim::config(std::uint16_t id) const
 {
     std::lock_guard lk(mu_);
@@ -235,9 +243,13 @@ Bytes BaseStationSim::terminalFrame(std::uint16_t terminal, std::uint8_t type, s
                                     const Bytes& data, std::uint8_t flags)
 {
     const std::uint16_t header = static_cast<std::uint16_t>((type << 12) | (counter & 0x0FFF));
-    Bytes f{static_cast<std::uint8_t>(terminal & 0xFF), static_cast<std::uint8_t>(terminal >> 8), flags,
-            static_cast<std::uint8_t>(header & 0xFF), static_cast<std::uint8_t>(header >> 8)};
-    f.insert(f.end(), data.begin(), data.end());
+    Bytes f(5 + data.size());
+    f[0] = static_cast<std::uint8_t>(terminal & 0xFF);
+    f[1] = static_cast<std::uint8_t>(terminal >> 8);
+    f[2] = flags;
+    f[3] = static_cast<std::uint8_t>(header & 0xFF);
+    f[4] = static_cast<std::uint8_t>(header >> 8);
+    std::copy(data.begin(), data.end(), f.begin() + 5);
     return f;
 }
 

@@ -93,6 +93,8 @@ public:
     Bytes bytesWritten() const;
     std::vector<StationCommand> commands(std::uint16_t id) const; // accepted, in order
     std::vector<Bytes> dataReceived(std::uint16_t id) const;     // 'd' data meant for terminals
+    // The same from entry `first` on: a long-running reader copies only what is new.
+    std::vector<Bytes> dataReceivedSince(std::uint16_t id, std::size_t first) const;
     Bytes config(std::uint16_t id) const;
     std::map<std::uint32_t, std::uint8_t> downloadImage(std::uint16_t id) const;
     std::vector<std::pair<std::uint32_t, Bytes>> downloadPieces(std::uint16_t id) const;

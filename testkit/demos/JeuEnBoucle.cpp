@@ -42,6 +42,7 @@ int JoueEnBoucle(std::vector<std::unique_ptr<TerminalDemo>>& terminaux, const st
             JoueurDemo joueur(*terminal, dormir);
             joueur.delaiRelance = std::chrono::milliseconds(1000);
             joueur.limite = std::chrono::milliseconds(8000);
+            joueur.arrete = [] { return arret.load(); };
             joueur.afficher = [&](const std::string& l) {
                 std::lock_guard<std::mutex> verrou(sortie);
                 std::cout << l << std::endl;

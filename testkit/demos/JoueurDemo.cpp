@@ -11,7 +11,7 @@ std::optional<tMessage> JoueurDemo::attend(const std::function<bool(const tMessa
     const auto fin = std::chrono::steady_clock::now() + limite;
     auto envoye = std::chrono::steady_clock::now();
     std::optional<tMessage> dernier;
-    while (std::chrono::steady_clock::now() < fin) {
+    while (std::chrono::steady_clock::now() < fin && !(arrete && arrete())) {
         servir_(std::chrono::milliseconds(20));
         for (tMessage& m : t_.answers())
             if (voulu(m))
@@ -104,7 +104,7 @@ bool JoueurDemo::joue(const std::string& code, std::vector<Etape>& etapes)
         return false;
     // The host keeps the query's progress as the terminal's answer: repeating the message fetches it.
     std::string vu = etapes.back().reponse.sContent;
-    for (int n = 0; n < relancesRequete && etapes.back().reponse.iScreen != 9; ++n) {
+    for (int n = 0; n < relancesRequete && etapes.back().reponse.iScreen != 9 && !(arrete && arrete()); ++n) {
         if (avantRelance)
             avantRelance();
         else

@@ -33,6 +33,8 @@ public:
 
     // One message and its answer (the last one when several came); repeated while it is late.
     std::optional<runtime::tMessage> echange(int mode, const std::string& data);
+    // True once the player must give up at once (the program is stopping): no more waits.
+    std::function<bool()> arrete;
     // Receives one line per answer, saying what the terminal shows.
     std::function<void(const std::string& ligne)> afficher;
 

@@ -38,9 +38,9 @@ public:
     std::vector<runtime::tMessage> answers() override
     {
         std::vector<runtime::tMessage> out;
-        const auto data = sim_.dataReceived(station_);
-        for (; seen_ < data.size(); ++seen_) {
-            const Bytes& d = data[seen_];
+        const auto data = sim_.dataReceivedSince(station_, seen_);
+        seen_ += data.size();
+        for (const Bytes& d : data) {
             // Device number (16-bit), flags (0x80: digit pairs packed), header word, data.
             if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_)
                 continue;

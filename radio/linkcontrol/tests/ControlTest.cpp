@@ -245,8 +245,8 @@ TEST_F(Control, StreamLoadAddsToTheCollectionsAndChecksEachValue) {
   ASSERT_EQ(other->PersistSave(s), HResult::Ok);
   // TimeOut 30 in the stream, which the setter refuses.
   auto bytes = s.bytes();
-  const auto timeOutAt = bytes.size() - 2 - 4 - 2 - 2 - 2;  // I2 TimeOut value, then Synchro and Timer
-  bytes[timeOutAt] = 30;
+  ASSERT_GE(bytes.size(), 12u);
+  bytes.at(bytes.size() - 2 - 4 - 2 - 2 - 2) = 30;  // I2 TimeOut value, then Synchro and Timer
   other.reset();
   PersistStream in(bytes);
   EXPECT_EQ(control_->PersistLoad(in), HResult::Fail);

@@ -5,6 +5,7 @@
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/linkcontrol/QDXCCTL.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -43,10 +44,13 @@ class FakeLibrary : public ::testing::Test {
 
 // A pipe record of the library: length, kind, station, terminal, data.
 std::vector<std::uint8_t> pipeRecord(std::uint16_t sat, std::uint16_t dev, const std::string& data) {
-  std::vector<std::uint8_t> r{static_cast<std::uint8_t>(5 + data.size()), 0, static_cast<std::uint8_t>(sat & 0xFF),
-                              static_cast<std::uint8_t>(sat >> 8), static_cast<std::uint8_t>(dev & 0xFF),
-                              static_cast<std::uint8_t>(dev >> 8)};
-  r.insert(r.end(), data.begin(), data.end());
+  std::vector<std::uint8_t> r(6 + data.size());
+  r[0] = static_cast<std::uint8_t>(5 + data.size());
+  r[2] = static_cast<std::uint8_t>(sat & 0xFF);
+  r[3] = static_cast<std::uint8_t>(sat >> 8);
+  r[4] = static_cast<std::uint8_t>(dev & 0xFF);
+  r[5] = static_cast<std::uint8_t>(dev >> 8);
+  std::copy(data.begin(), data.end(), r.begin() + 6);
   return r;
 }
 

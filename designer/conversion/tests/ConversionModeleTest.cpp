@@ -105,8 +105,11 @@ TEST(ConversionModele, WindowStepsInOrderAnchorMadeCurrent)
         for (const auto& e : m.hote.etapes)
             ordre += (ordre.empty() ? "" : ",") + e.substr(0, e.find(' '));
         const bool zoomAvant = routine == Routine::Convertir20x16Vers8x16;
-        const auto& d = TableConversions::Description(routine);
-        const bool reduit = d.etapes[0] == Etape::RedessinOff;
+        // The routines that shrink the display but 20x16 to 8x16: refresh, then zoom.
+        const bool reduit = routine == Routine::Convertir8x16Vers4x16 || routine == Routine::Convertir20x16Vers4x16 ||
+                            routine == Routine::Convertir20x24Vers4x16 || routine == Routine::Convertir20x20Vers4x16 ||
+                            routine == Routine::Convertir20x24Vers8x16 || routine == Routine::Convertir20x20Vers8x16 ||
+                            routine == Routine::Convertir20x24Vers20Lignes || routine == Routine::Convertir20x20Vers20x16;
         const std::string attendu = routine == Routine::Convertir4x16Vers8x16 ? kAgrandit8
                                     : zoomAvant                              ? kZoomAvant
                                     : reduit                                 ? kReduit
@@ -139,7 +142,9 @@ TEST(ConversionModele, WindowStepsInOrderAnchorMadeCurrent)
         int existants = 0;
         for (int i = 1; i <= 100; ++i)
             existants += m.etat.EcranExiste(i);
-        EXPECT_EQ(existants, d.travail ? 100 : 1);
+        const bool grapheSeul = routine == Routine::Convertir20x16Vers20x20 ||
+                                routine == Routine::Convertir20x16Vers20x24 || routine == Routine::Convertir20x20Vers20x24;
+        EXPECT_EQ(existants, grapheSeul ? 1 : 100);
     }
 }
 

@@ -33,14 +33,17 @@ void estReinitialisee(const cActivationSaisie& s)
     EXPECT_EQ(s.lEcranSuivantSaisieInterne, 42);
 }
 
-enum class Operation { ParLignes, AuReste, ReinitSiAuDela };
+// One operation alone, or a routine's whole work on a screen (the clamp by rows, the reset beyond
+// the width and the room left on the line, in the routine's order).
+enum class Operation { ParLignes, AuReste, ParRoutine };
 
 struct CasSaisie {
     Operation op;
-    int limite;  // R or W
+    int limite;  // R, or W
     int ligne, colonne, mini, maxi;
     bool reinitialisee;
     int miniApres, maxiApres;
+    Routine routine = Routine::Convertir4x16Vers8x16;
 };
 
 const CasSaisie kSaisie[] = {
@@ -72,31 +75,66 @@ const CasSaisie kSaisie[] = {
     {Operation::AuReste, 16, 0, 12, 2, 8, false, 2, 4},
     {Operation::AuReste, 16, 0, 12, 2, 4, false, 2, 4},
     {Operation::AuReste, 16, 0, 16, 3, 5, false, 0, 0},
-    // Reset beyond the width, then the room left (a zone at column 20 ends with no input).
-    {Operation::ReinitSiAuDela, 16, 0, 20, 8, 20, true, 0, 0},
-    {Operation::ReinitSiAuDela, 16, 0, 18, 0, 4, true, 0, 0},
-    {Operation::ReinitSiAuDela, 16, 1, 16, 1, 4, false, 0, 0},
-    {Operation::ReinitSiAuDela, 16, 2, 4, 30, 30, false, 12, 12},
-    {Operation::ReinitSiAuDela, 16, 0, 0, 2, 40, false, 2, 16},
-    {Operation::ReinitSiAuDela, 16, 7, 2, 0, 30, false, 0, 14},
+    // Whole routines. 8x16 to 4x16; the zone's column counts in the room to the end of the display.
+    {Operation::ParRoutine, 16, 3, 0, 18, 20, false, 16, 16, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 1, 0, 12, 10, false, 10, 10, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 0, 0, 0, 70, false, 0, 64, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 2, 0, 5, 30, false, 5, 30, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 3, 10, 0, 20, false, 0, 6, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 7, 0, 0, 10, true, 0, 0, Routine::Convertir8x16Vers4x16},
+    {Operation::ParRoutine, 16, 7, 3, 4, 40, false, 4, 40, Routine::Convertir8x16Vers20Lignes},
+    // 20x16 to 4x16 and to 8x16.
+    {Operation::ParRoutine, 16, 2, 0, 40, 60, false, 32, 32, Routine::Convertir20x16Vers4x16},
+    {Operation::ParRoutine, 16, 2, 0, 40, 60, false, 40, 60, Routine::Convertir20x16Vers8x16},
+    {Operation::ParRoutine, 16, 0, 0, 0, 70, false, 0, 64, Routine::Convertir20x16Vers4x16},
+    {Operation::ParRoutine, 16, 0, 0, 0, 10, false, 0, 10, Routine::Convertir20x16Vers8x16},
+    {Operation::ParRoutine, 16, 5, 0, 0, 10, true, 0, 0, Routine::Convertir20x16Vers4x16},
+    {Operation::ParRoutine, 16, 5, 0, 0, 70, false, 0, 48, Routine::Convertir20x16Vers8x16},
+    {Operation::ParRoutine, 16, 7, 0, 18, 20, false, 16, 16, Routine::Convertir20x16Vers8x16},
+    {Operation::ParRoutine, 16, 8, 0, 0, 10, true, 0, 0, Routine::Convertir20x16Vers8x16},
+    {Operation::ParRoutine, 16, -1, 0, 50, 90, false, 50, 90, Routine::Convertir20x16Vers4x16},
+    // 20x24 and 20x20 to 4x16.
+    {Operation::ParRoutine, 16, 2, 4, 30, 30, false, 12, 12, Routine::Convertir20x24Vers4x16},
+    {Operation::ParRoutine, 16, 0, 0, 2, 40, false, 2, 16, Routine::Convertir20x20Vers4x16},
+    {Operation::ParRoutine, 16, 3, 10, 0, 5, false, 0, 5, Routine::Convertir20x24Vers4x16},
+    {Operation::ParRoutine, 16, 3, 10, 0, 8, false, 0, 6, Routine::Convertir20x24Vers4x16},
+    {Operation::ParRoutine, 16, 1, 16, 1, 4, false, 0, 0, Routine::Convertir20x20Vers4x16},
+    {Operation::ParRoutine, 16, 1, 20, 0, 4, true, 0, 0, Routine::Convertir20x24Vers4x16},
+    {Operation::ParRoutine, 16, 19, 0, 0, 4, true, 0, 0, Routine::Convertir20x24Vers4x16},
+    // ... to 8x16.
+    {Operation::ParRoutine, 16, 3, 4, 10, 20, false, 10, 12, Routine::Convertir20x24Vers8x16},
+    {Operation::ParRoutine, 16, 3, 0, 18, 20, false, 16, 16, Routine::Convertir20x20Vers8x16},
+    {Operation::ParRoutine, 16, 7, 2, 0, 30, false, 0, 14, Routine::Convertir20x24Vers8x16},
+    {Operation::ParRoutine, 16, 2, 16, 3, 5, false, 0, 0, Routine::Convertir20x24Vers8x16},
+    {Operation::ParRoutine, 16, 2, 17, 0, 5, true, 0, 0, Routine::Convertir20x24Vers8x16},
+    {Operation::ParRoutine, 16, 8, 0, 0, 5, true, 0, 0, Routine::Convertir20x20Vers8x16},
+    // ... to a narrower 20-line display.
+    {Operation::ParRoutine, 16, 9, 12, 6, 8, false, 4, 4, Routine::Convertir20x24Vers20Lignes},
+    {Operation::ParRoutine, 16, 9, 12, 2, 8, false, 2, 4, Routine::Convertir20x20Vers20x16},
+    {Operation::ParRoutine, 16, 9, 12, 2, 4, false, 2, 4, Routine::Convertir20x24Vers20Lignes},
+    {Operation::ParRoutine, 16, 19, 16, 3, 5, false, 0, 0, Routine::Convertir20x24Vers20Lignes},
+    {Operation::ParRoutine, 16, 19, 18, 0, 4, true, 0, 0, Routine::Convertir20x24Vers20Lignes},
+    {Operation::ParRoutine, 20, 12, 18, 0, 6, false, 0, 2, Routine::Convertir20x24Vers20Lignes},
 };
 
 TEST(OperationsEcran, InputZoneClamps)
 {
     for (const CasSaisie& c : kSaisie) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.op) << " limit " << c.limite << " row "
-                                        << c.ligne << " column " << c.colonne << " " << c.mini << "/"
-                                        << c.maxi);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.op) << " routine " << static_cast<int>(c.routine)
+                                        << " limit " << c.limite << " row " << c.ligne << " column "
+                                        << c.colonne << " " << c.mini << "/" << c.maxi);
         cActivationSaisie s;
         RemplitSaisie(s, c.ligne, c.colonne, c.mini, c.maxi);
         switch (c.op) {
         case Operation::ParLignes: O::LimiteSaisieParLignes(s, c.limite); break;
         case Operation::AuReste: O::LimiteSaisieAuReste(s, c.limite); break;
-        case Operation::ReinitSiAuDela:
-            if (s.GetX() > c.limite)
-                O::ReinitialiseSaisie(s);
-            O::LimiteSaisieAuReste(s, c.limite);
+        case Operation::ParRoutine: {
+            auto e = std::make_shared<cEcran>();
+            *e->MonActivationSaisie() = s;
+            O::Applique(*e, *TableConversions::Description(c.routine).travail, c.limite);
+            s = *e->MonActivationSaisie();
             break;
+        }
         }
         if (c.reinitialisee) {
             estReinitialisee(s);
@@ -108,87 +146,12 @@ TEST(OperationsEcran, InputZoneClamps)
         EXPECT_EQ(s.GetX(), c.colonne);
         EXPECT_EQ(s.GetY(), c.ligne);
         EXPECT_EQ(s.iLaser, 3);
-        EXPECT_EQ(s.lTypeTexte, 2);
+        const bool vers4x16 =
+            c.op == Operation::ParRoutine && TableConversions::Description(c.routine).travail->vers4x16;
+        EXPECT_EQ(s.lTypeTexte, vers4x16 ? 0 : 2);
         EXPECT_EQ(s.sDefaut, "defaut");
         EXPECT_EQ(s.GetSpace(), 1);
         EXPECT_EQ(s.codesBarresPossible(6), 46);
-    }
-}
-
-// The input zone through a routine's whole work on a screen: the clamp by rows, the reset
-// beyond the width and the room left on the line, in the routine's order.
-struct CasRoutine {
-    Routine routine;
-    int W;
-    int ligne, colonne, mini, maxi;
-    bool reinitialisee;
-    int miniApres, maxiApres;
-};
-
-const CasRoutine kRoutines[] = {
-    // 8x16 to 4x16; the zone's column counts in the room to the end of the display.
-    {Routine::Convertir8x16Vers4x16, 16, 3, 0, 18, 20, false, 16, 16},
-    {Routine::Convertir8x16Vers4x16, 16, 1, 0, 12, 10, false, 10, 10},
-    {Routine::Convertir8x16Vers4x16, 16, 0, 0, 0, 70, false, 0, 64},
-    {Routine::Convertir8x16Vers4x16, 16, 2, 0, 5, 30, false, 5, 30},
-    {Routine::Convertir8x16Vers4x16, 16, 3, 10, 0, 20, false, 0, 6},
-    {Routine::Convertir8x16Vers4x16, 16, 7, 0, 0, 10, true, 0, 0},
-    {Routine::Convertir8x16Vers20Lignes, 16, 7, 3, 4, 40, false, 4, 40},
-    // 20x16 to 4x16 and to 8x16.
-    {Routine::Convertir20x16Vers4x16, 16, 2, 0, 40, 60, false, 32, 32},
-    {Routine::Convertir20x16Vers8x16, 16, 2, 0, 40, 60, false, 40, 60},
-    {Routine::Convertir20x16Vers4x16, 16, 0, 0, 0, 70, false, 0, 64},
-    {Routine::Convertir20x16Vers8x16, 16, 0, 0, 0, 10, false, 0, 10},
-    {Routine::Convertir20x16Vers4x16, 16, 5, 0, 0, 10, true, 0, 0},
-    {Routine::Convertir20x16Vers8x16, 16, 5, 0, 0, 70, false, 0, 48},
-    {Routine::Convertir20x16Vers8x16, 16, 7, 0, 18, 20, false, 16, 16},
-    {Routine::Convertir20x16Vers8x16, 16, 8, 0, 0, 10, true, 0, 0},
-    {Routine::Convertir20x16Vers4x16, 16, -1, 0, 50, 90, false, 50, 90},
-    // 20x24 and 20x20 to 4x16.
-    {Routine::Convertir20x24Vers4x16, 16, 2, 4, 30, 30, false, 12, 12},
-    {Routine::Convertir20x20Vers4x16, 16, 0, 0, 2, 40, false, 2, 16},
-    {Routine::Convertir20x24Vers4x16, 16, 3, 10, 0, 5, false, 0, 5},
-    {Routine::Convertir20x24Vers4x16, 16, 3, 10, 0, 8, false, 0, 6},
-    {Routine::Convertir20x20Vers4x16, 16, 1, 16, 1, 4, false, 0, 0},
-    {Routine::Convertir20x24Vers4x16, 16, 1, 20, 0, 4, true, 0, 0},
-    {Routine::Convertir20x24Vers4x16, 16, 19, 0, 0, 4, true, 0, 0},
-    // ... to 8x16.
-    {Routine::Convertir20x24Vers8x16, 16, 3, 4, 10, 20, false, 10, 12},
-    {Routine::Convertir20x20Vers8x16, 16, 3, 0, 18, 20, false, 16, 16},
-    {Routine::Convertir20x24Vers8x16, 16, 7, 2, 0, 30, false, 0, 14},
-    {Routine::Convertir20x24Vers8x16, 16, 2, 16, 3, 5, false, 0, 0},
-    {Routine::Convertir20x24Vers8x16, 16, 2, 17, 0, 5, true, 0, 0},
-    {Routine::Convertir20x20Vers8x16, 16, 8, 0, 0, 5, true, 0, 0},
-    // ... to a narrower 20-line display.
-    {Routine::Convertir20x24Vers20Lignes, 16, 9, 12, 6, 8, false, 4, 4},
-    {Routine::Convertir20x20Vers20x16, 16, 9, 12, 2, 8, false, 2, 4},
-    {Routine::Convertir20x24Vers20Lignes, 16, 9, 12, 2, 4, false, 2, 4},
-    {Routine::Convertir20x24Vers20Lignes, 16, 19, 16, 3, 5, false, 0, 0},
-    {Routine::Convertir20x24Vers20Lignes, 16, 19, 18, 0, 4, true, 0, 0},
-    {Routine::Convertir20x24Vers20Lignes, 20, 12, 18, 0, 6, false, 0, 2},
-};
-
-TEST(OperationsEcran, InputZoneThroughEachRoutine)
-{
-    for (const CasRoutine& c : kRoutines) {
-        const TravailEcran& t = *TableConversions::Description(c.routine).travail;
-        SCOPED_TRACE(testing::Message() << TableConversions::Description(c.routine).nom << " row " << c.ligne
-                                        << " column " << c.colonne << " " << c.mini << "/" << c.maxi);
-        auto e = std::make_shared<cEcran>();
-        auto& s = *e->MonActivationSaisie();
-        RemplitSaisie(s, c.ligne, c.colonne, c.mini, c.maxi);
-        O::Applique(*e, t, c.W);
-        if (c.reinitialisee) {
-            estReinitialisee(s);
-            continue;
-        }
-        EXPECT_EQ(s.iMinimum, c.miniApres);
-        EXPECT_EQ(s.iMaximum, c.maxiApres);
-        EXPECT_EQ(s.GetX(), c.colonne);
-        EXPECT_EQ(s.GetY(), c.ligne);
-        EXPECT_EQ(s.lTypeTexte, t.vers4x16 ? 0 : 2);
-        EXPECT_EQ(s.iLaser, 3);
-        EXPECT_EQ(s.sDefaut, "defaut");
     }
 }
 

@@ -372,6 +372,13 @@ void Generateur::marqueModifie()
     Boutons[12]->setEnabled(true);
 }
 
+void Generateur::marqueDocumentModifie()
+{
+    etat_.iModifie = 1;
+    if (!sFichierCourant.empty())
+        legende(true);
+}
+
 void Generateur::afficheNumeroEcran(int n)
 {
     Panneaux[1]->setText(Q(etat_.Texte(10) + ":" + NombreBasic(n) + "/" + NombreBasic(100)));
@@ -706,7 +713,7 @@ CommandesEcran& Generateur::Commandes()
         liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
         liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
         liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
-        liens.marqueModifie = [this] { marqueModifie(); };
+        liens.marqueModifie = [this] { marqueDocumentModifie(); };
         commandesEcran_ = std::make_unique<CommandesEcran>(etat_, dialogues_, std::move(liens));
     }
     return *commandesEcran_;
@@ -866,7 +873,7 @@ void Generateur::creeGraphique()
     liens.fixeEcranCourant = [this](int n) { iEcranCourant = static_cast<int16_t>(n); };
     liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
     liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
-    liens.marqueModifie = [this] { marqueModifie(); };
+    liens.marqueModifie = [this] { marqueDocumentModifie(); };
     liens.styloTexte = [this] { stylo(7, 0); };
     liens.apresAutreBouton = [this] {
         Boutons[12]->setEnabled(false);

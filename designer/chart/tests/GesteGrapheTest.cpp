@@ -114,6 +114,12 @@ TEST(GesteGraphe, LinkGestureNeedsABoxAtTheRelease)
     EXPECT_EQ(geste.iEcranCibleLien, 0);
     EXPECT_TRUE(geste.Relachement(205, 95).ouvrirDialogue);  // a loop
     EXPECT_EQ(geste.iEcranCibleLien, 1);
+    // Released on box 5 away from its reference point: still box 5.
+    geste.Appui(1, 1, 200, 100);
+    EXPECT_TRUE(geste.Relachement(341, 123).ouvrirDialogue);
+    EXPECT_EQ(geste.iEcranCibleLien, 5);
+    geste.Appui(1, 1, 200, 100);
+    EXPECT_FALSE(geste.Relachement(339, 123).ouvrirDialogue);
     // A modifier press beside every box starts nothing; its release redraws.
     geste.Appui(1, 2, 700, 500);
     EXPECT_FALSE(geste.bTraceLien);

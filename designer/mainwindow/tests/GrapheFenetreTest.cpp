@@ -13,6 +13,8 @@
 #include "ChoixTouches.h"
 #include "CommandesEcran.h"
 #include "FormAntenne.h"
+#include "CadreTouche.h"
+#include "FormLecteur.h"
 #include "FormTrame.h"
 #include "Generateur.h"
 #include "LecturePdf.h"
@@ -56,6 +58,18 @@ struct BancGraphe : ::testing::Test {
     {
         Graphe::FixePoint(g->graphe.Position(ecran), x, y);
         g->Rafraichissement();
+    }
+
+    bool Enregistre(const std::string& chemin)
+    {
+        dialogues.answerModal([](QDialog& d) {
+            auto& f = dynamic_cast<FormAntenne&>(d);
+            f.Option2->setChecked(true);
+            f.Command1_Click();
+            return f.result();
+        });
+        dialogues.answerFile(QString::fromStdString(chemin));
+        return g->EnregistrerDocument(true, false);
     }
 
     std::filesystem::path Pdf() const { return donnees.chemin() / "Generator.pdf"; }
@@ -119,6 +133,8 @@ TEST_F(BancGraphe, DraggingOneBoxMovesItAndMarksTheDocument)
     EXPECT_EQ(g->graphe.Position(7), (PointGraphe{450, 350}));
     EXPECT_EQ(g->graphe.Position(8), (PointGraphe{600, 300}));
     EXPECT_EQ(etat.iModifie, 1);
+    // "Valider" commits the terminal window's edits; a chart change leaves it as it was.
+    EXPECT_FALSE(g->Boutons[12]->isEnabled());
 
     // Dragged near the left edge, the chart scrolls by one step per move.
     QTest::mousePress(g->Out, Qt::LeftButton, {}, QPoint(450, 350));
@@ -203,6 +219,8 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     EXPECT_EQ(t.iEsc, 1);
     EXPECT_EQ(etat.iModifie, 1);
     EXPECT_EQ(choix.ToucheChoisie(), -1);
+    // The terminal shows screen 1: screen 12's new key is not framed there.
+    EXPECT_TRUE(g->Lecteur().Shape1[23]->isHidden());
 
     // Released over empty chart: no dialog, no key written.
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(500, 300));
@@ -219,9 +237,22 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSi0, 0);
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::AltModifier, QPoint(500, 300));
     QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::AltModifier, QPoint(500, 300));
+    g->iEcranCourant = 30;
+    g->Lecteur().TransfertDonneesVersTerminal(30);
+    ASSERT_TRUE(g->Lecteur().Shape1[0]->isHidden());
     QTest::mouseClick(choix.Command1, Qt::LeftButton);
     EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSi0, 30);
     EXPECT_EQ(etat.Ecran(30).MesTouches()->i0, 1);
+    // The source is the screen shown: its new key is framed at once.
+    EXPECT_FALSE(g->Lecteur().Shape1[0]->isHidden());
+
+    // A tall box is a target anywhere on it, not only near its reference point.
+    QTest::mousePress(g->Out, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 200));
+    QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::ShiftModifier, QPoint(445, 280));
+    ASSERT_TRUE(choix.isVisible());
+    choix.Option1[24]->setChecked(true);  // Enter
+    choix.Command1_Click();
+    EXPECT_EQ(etat.Ecran(12).MesTouches()->iMenuSiEntree, 30);
 }
 
 TEST_F(BancGraphe, ZoomKeysAndScrollBars)
@@ -432,14 +463,7 @@ TEST_F(BancGraphe, OpeningAFileKeepsItsSavedScale)
     Place(3, 123, 456);
     const Graphe sauve = g->graphe;
     const std::string chemin = donnees.chemin() / "echelle.ecr";
-    dialogues.answerModal([](QDialog& d) {
-        auto& f = dynamic_cast<FormAntenne&>(d);
-        f.Option2->setChecked(true);
-        f.Command1_Click();
-        return f.result();
-    });
-    dialogues.answerFile(QString::fromStdString(chemin));
-    ASSERT_TRUE(g->EnregistrerDocument(true, false));
+    ASSERT_TRUE(Enregistre(chemin));
 
     g->ZoomGraphe(0.5f);
     g->ZoomGraphe(0.5f);
@@ -453,4 +477,22 @@ TEST_F(BancGraphe, OpeningAFileKeepsItsSavedScale)
     g->ZoomParDefaut();
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
     EXPECT_EQ(g->graphe.EtendueBoite, (Etendue{60, 60, 30, 24}));
+}
+
+TEST_F(BancGraphe, OpeningAFileSavedZoomedOutLeavesItsBoxesWhereTheyWere)
+{
+    g->ZoomGraphe(0.5f);
+    g->ZoomGraphe(0.5f);
+    Place(3, 123, 456);
+    const std::string chemin = donnees.chemin() / "loin.ecr";
+    ASSERT_TRUE(Enregistre(chemin));
+    g->ZoomGraphe(2.0f);
+    g->ZoomGraphe(2.0f);
+    g->VScroll1->setValue(-600);  // outside the bounds of the level the file was saved at
+
+    ASSERT_TRUE(g->OuvrirDocument(chemin));
+    EXPECT_EQ(g->graphe.iNiveauZoom, 3);
+    EXPECT_EQ(g->VScroll1->value(), -200);
+    EXPECT_EQ(g->graphe.Position(3), (PointGraphe{123, 456}));
+    EXPECT_EQ(etat.iModifie, 0);
 }

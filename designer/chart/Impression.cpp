@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTime>
 #include <QWidget>
 
 #include "platform/text/CodePage.h"
@@ -107,4 +108,18 @@ QImage Impression::CopieEcran()
         p.drawPixmap(w->geometry().topLeft() - zone.topLeft(), w->grab());
     }
     return image;
+}
+
+QString Impression::Heure(const QTime& heure, const QLocale& langue)
+{
+    const QString modele = langue.timeFormat(QLocale::LongFormat);
+    QString sansZone;
+    bool cite = false;
+    for (const QChar c : modele) {
+        if (c == QLatin1Char('\''))
+            cite = !cite;
+        if (cite || c != QLatin1Char('t'))
+            sansZone += c;
+    }
+    return langue.toString(heure, sansZone.trimmed());
 }

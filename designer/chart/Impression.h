@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ public:
 
     // The screen as the designer's own visible windows cover it, without the clipboard.
     static QImage CopieEcran();
+
+    // The time as the system writes it, hours to seconds, without the time zone that the long
+    // format carries.
+    static QString Heure(const QTime& heure, const QLocale& langue = QLocale::system());
 
 private:
     ravlin::platform::Dialogs& dialogues_;

@@ -661,7 +661,7 @@ ListeDocument::Source Generateur::sourceImpression()
     source.fichier = sFichierCourant;
     const QDateTime maintenant = QDateTime::currentDateTime();
     source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
-    source.heure = CP(QLocale::system().toString(maintenant.time(), QLocale::LongFormat));
+    source.heure = CP(Impression::Heure(maintenant.time()));
     return source;
 }
 

@@ -210,6 +210,9 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     ASSERT_TRUE(choix.isVisible());
     EXPECT_EQ(choix.ToucheChoisie(), 0);
     EXPECT_EQ(choix.windowTitle(), "Choix de la touche de transition");
+    for (QRadioButton* o : choix.Option1)  // every caption shown whole
+        EXPECT_GE(o->width(), o->sizeHint().width()) << o->text().toStdString();
+    EXPECT_EQ(choix.Option1[23]->geometry().topLeft(), QPoint(24, 16 + 22 * 14));  // ESC
     EXPECT_EQ(etat.iModifie, 0);
     choix.Option1[23]->setChecked(true);  // ESC
     choix.Command1_Click();
@@ -410,6 +413,10 @@ TEST_F(BancGraphe, ChartPrintedToPdfLeavesTheChartAsItWas)
     EXPECT_EQ(pages[0][2], "E188: ");
     EXPECT_EQ(pages[0][3].rfind("Date: ", 0), 0u);
     EXPECT_NE(pages[0][3].find(" E189: "), std::string::npos);
+    // The time as the system writes it, without a time zone.
+    EXPECT_EQ(Impression::Heure(QTime(14, 3, 22), QLocale(QLocale::French, QLocale::France)), "14:03:22");
+    const QString anglais = Impression::Heure(QTime(14, 3, 22), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(anglais.startsWith("2:03:22") && anglais.endsWith("PM")) << anglais.toStdString();
     EXPECT_EQ(g->Out->Affichee(), avant);
 
     // The printable image: black outlines on white, no fill.

@@ -18,12 +18,12 @@ QString texte(const std::string& cp1252)
     return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
 }
 
+// Where the print could not go: the caller words the message in the interface language.
 QString echec(QPrinter& imprimante)
 {
-    QString t = QStringLiteral("Impression impossible");
     if (!imprimante.outputFileName().isEmpty())
-        t += " : " + imprimante.outputFileName();
-    return t;
+        return imprimante.outputFileName();
+    return imprimante.printerName().isEmpty() ? QStringLiteral("-") : imprimante.printerName();
 }
 
 // Lines one under the other from the top of the page, a new page when one is full.

@@ -22,7 +22,7 @@ public:
     // cancelled.
     std::unique_ptr<QPrinter> ChoisirImprimante();
 
-    // Each returns "" when printed, else what went wrong.
+    // Each returns "" when printed, else the file or printer that could not be printed to.
     static QString ImprimerDocumentTexte(QPrinter& imprimante, const std::vector<std::string>& lignes);
     static QString ImprimerGraphe(QPrinter& imprimante, const std::vector<std::string>& entete, const QImage& graphe);
     static QString ImprimerCopieEcran(QPrinter& imprimante, const QImage& copie);

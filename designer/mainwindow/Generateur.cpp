@@ -668,7 +668,8 @@ ListeDocument::Source Generateur::sourceImpression()
 void Generateur::signaleImpression(const QString& erreur)
 {
     if (!erreur.isEmpty())
-        dialogues_.messageBox(erreur, MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "Printing failed: ", "Impression impossible : ")) + erreur,
+                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
 }
 
 void Generateur::mImprimerFormatTexte_Click()

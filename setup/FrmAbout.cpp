@@ -15,7 +15,7 @@ FrmAbout::FrmAbout(const EtatSetup& etat, ravlin::platform::Dialogs& dialogues,
     : QDialog(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages)
 {
     setObjectName("frmAbout");
-    setFixedSize(twipsRect(0, 0, 6000, 3600).size());
+    setFixedSize(twipsRect(0, 0, 7200, 3600).size());
     Image1 = new QLabel(this);
     Image1->setGeometry(twipsRect(240, 240, 720, 720));
     Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
@@ -23,24 +23,24 @@ FrmAbout::FrmAbout(const EtatSetup& etat, ravlin::platform::Dialogs& dialogues,
     Image2->setGeometry(twipsRect(240, 2400, 720, 720));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     lblTitle = new QLabel(this);
-    lblTitle->setGeometry(twipsRect(1200, 240, 3400, 480));
+    lblTitle->setGeometry(twipsRect(1200, 240, 4000, 480));
     QFont grand = lblTitle->font();
     grand.setPointSize(grand.pointSize() + 4);
     grand.setBold(true);
     lblTitle->setFont(grand);
     lblVersion = new QLabel(this);
-    lblVersion->setGeometry(twipsRect(1200, 780, 3400, 300));
+    lblVersion->setGeometry(twipsRect(1200, 780, 4000, 300));
     Label1 = new QLabel("https://ravlin.example/korvanet", this);
-    Label1->setGeometry(twipsRect(1200, 1200, 3400, 300));
+    Label1->setGeometry(twipsRect(1200, 1200, 4000, 300));
     Label2 = new QLabel("https://ravlin.example/support", this);
-    Label2->setGeometry(twipsRect(1200, 1560, 3400, 300));
+    Label2->setGeometry(twipsRect(1200, 1560, 4000, 300));
     lblDisclaimer = new QLabel(this);
-    lblDisclaimer->setGeometry(twipsRect(1200, 2280, 3200, 1080));
+    lblDisclaimer->setGeometry(twipsRect(1200, 2280, 3900, 1080));
     lblDisclaimer->setWordWrap(true);
     cmdOK = new QPushButton("OK", this);
-    cmdOK->setGeometry(twipsRect(4560, 240, 1260, 420));
+    cmdOK->setGeometry(twipsRect(5400, 240, 1560, 420));
     cmdSysInfo = new QPushButton(this);
-    cmdSysInfo->setGeometry(twipsRect(4560, 2760, 1260, 420));
+    cmdSysInfo->setGeometry(twipsRect(5400, 2760, 1560, 420));
     connect(cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &FrmAbout::cmdSysInfo_Click);
     Form_Load();
@@ -72,5 +72,5 @@ void FrmAbout::cmdSysInfo_Click()
 {
     ravlin::platform::StartSysInfo(reglages_, dialogues_,
                                    QString::fromUtf8("Les informations syst\u00e8me ne sont pas disponibles actuellement"),
-                                   windowTitle());
+                                   kTitreApplication);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -202,7 +203,12 @@ void Main::relie()
 
 bool Main::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (evenement->type() == QEvent::FocusOut) {
+    // A list or a menu opening takes the focus only for a moment: the input is not left.
+    const auto raison = evenement->type() == QEvent::FocusOut
+                            ? static_cast<QFocusEvent*>(evenement)->reason()
+                            : Qt::OtherFocusReason;
+    if (evenement->type() == QEvent::FocusOut && raison != Qt::PopupFocusReason &&
+        raison != Qt::MenuBarFocusReason) {
         if (objet == Text1) Text1_LostFocus();
         else if (objet == Text2) Text2_LostFocus();
         else if (objet == Text3) Text3_LostFocus();
@@ -238,8 +244,11 @@ void Main::AttenteCinqTics()
     Timer1->start();
     QElapsedTimer montre;
     montre.start();
-    while (etat_.iNbTics < 5 && montre.elapsed() < kAttenteMaxMs)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    // Sleeps between events; Timer1 is what wakes it, so a nested wait that stopped it restarts it.
+    while (etat_.iNbTics < 5 && montre.elapsed() < kAttenteMaxMs) {
+        if (!Timer1->isActive()) Timer1->start();
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     Timer1->stop();
     --profondeurAttente_;
     if (profondeurAttente_ == 0 && fermetureDemandee_) QTimer::singleShot(0, this, &QWidget::close);
@@ -334,7 +343,10 @@ void Main::Form_Load()
     std::string extension = ligne.size() >= 4 ? ligne.substr(ligne.size() - 4) : std::string();
     for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::error_code ec;
-    if (extension == ".KVT" && std::filesystem::is_regular_file(ligne, ec)) ouvreChemin(ligne);
+    if (extension == ".KVT" && std::filesystem::is_regular_file(ligne, ec)) {
+        choisitFichier(ligne);
+        OuvrirFichier();
+    }
 
     etat_.iDerniereErreur = 0;
     messageTexte(148);
@@ -375,10 +387,16 @@ void Main::MajFichiersRecents()
     if (!ok) messageTexte(153);
 }
 
-void Main::mFile1_Click() { ouvreChemin(mFile1->text().toStdString()); }
-void Main::mFile2_Click() { ouvreChemin(mFile2->text().toStdString()); }
-void Main::mFile3_Click() { ouvreChemin(mFile3->text().toStdString()); }
-void Main::mfile4_Click() { ouvreChemin(mfile4->text().toStdString()); }
+void Main::ouvreRecent(const QAction* entree)
+{
+    choisitFichier(entree->text().toStdString());
+    OuvrirFichier();
+}
+
+void Main::mFile1_Click() { ouvreRecent(mFile1); }
+void Main::mFile2_Click() { ouvreRecent(mFile2); }
+void Main::mFile3_Click() { ouvreRecent(mFile3); }
+void Main::mfile4_Click() { ouvreRecent(mfile4); }
 
 void Main::mFichier_Click()
 {

@@ -196,7 +196,9 @@ private:
     void metCelluleMFG1(int ligne, const std::string& texte);
     void metCelluleMFG2(int ligne, int colonne, const std::string& texte);
     std::int16_t idTape() const;
-    bool ouvreChemin(const std::string& chemin);
+    // The file to open next; a failed load gives the previous name back.
+    void choisitFichier(const std::string& chemin);
+    void ouvreRecent(const QAction* entree);
     bool ouvre();
 
     EtatSetup& etat_;

@@ -67,17 +67,15 @@ struct InstantaneRF1 {
 
 }  // namespace
 
-bool Main::ouvreChemin(const std::string& chemin)
+void Main::choisitFichier(const std::string& chemin)
 {
     fichierPrecedent_ = etat_.sFichierConfiguration;
     etat_.sFichierConfiguration = chemin;
-    return ouvre();
 }
 
 void Main::OuvrirFichier()
 {
-    fichierPrecedent_ = etat_.sFichierConfiguration;
-    ouvre();
+    if (!ouvre()) m_enregistrer->setEnabled(false);
 }
 
 bool Main::ouvre()
@@ -92,11 +90,10 @@ bool Main::ouvre()
         return false;
     }
     RF1->getLostFrameBehaviour(etat_.Send2PC, etat_.TimeNotify, etat_.TimeGoingOn);
+    messageTexte(143);
     m_enregistrer->setEnabled(true);
     MajFichiersRecents();
     AfficheConfiguration();
-    // After the refill, whose terminal checks write their own verdict.
-    messageTexte(143);
     return true;
 }
 
@@ -104,7 +101,8 @@ void Main::mOuvrir_Click()
 {
     const auto chemin = dialogues_.openFile(optionsKvt(etat_));
     if (!chemin || chemin->isEmpty()) return;
-    if (ouvreChemin(chemin->toStdString()))
+    choisitFichier(chemin->toStdString());
+    if (ouvre())
         setWindowTitle(QString("KORVANET Setup ") + *chemin);
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "FitText.h"
 #include "UploaderIcons.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -24,7 +25,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_Release->setTextFormat(Qt::PlainText);
     m_Release->setGeometry(dialogUnitsRect(38, 24, 119, 8));
     m_Notice = new QLabel(QStringLiteral("Program uploader for hand-held terminals"), this);
-    m_Notice->setGeometry(dialogUnitsRect(38, 38, 160, 8));
+    m_Notice->setGeometry(dialogUnitsRect(38, 38, 119, 8));
+    for (QLabel* text : {m_Name, m_Release, m_Notice})
+        widenToText(text);
     m_Line = new QFrame(this);
     m_Line->setFrameShape(QFrame::HLine);
     m_Line->setFrameShadow(QFrame::Sunken);

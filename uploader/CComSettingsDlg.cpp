@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "FitText.h"
 #include "UploaderIcons.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -22,12 +23,14 @@ CComSettingsDlg::CComSettingsDlg(QWidget* parent) : QDialog(parent)
     m_Cancel->setAutoDefault(false);
     m_lblComNumber = new QLabel(QStringLiteral("COM Number"), this);
     m_lblComNumber->setGeometry(dialogUnitsRect(52, 7, 44, 8));
+    widenToText(m_lblComNumber);
     m_ComNumber = new QComboBox(this);
     // A drop-down list's template height includes its list; the closed box is one line high.
     m_ComNumber->setGeometry(dialogUnitsRect(52, 19, 96, 13));
     m_ComNumber->addItems({QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")});
     m_lblBaudRate = new QLabel(QStringLiteral("MAX Baud Rate"), this);
     m_lblBaudRate->setGeometry(dialogUnitsRect(52, 38, 52, 8));
+    widenToText(m_lblBaudRate);
     m_BaudRate = new QComboBox(this);
     m_BaudRate->setGeometry(dialogUnitsRect(52, 51, 94, 13));
     m_BaudRate->addItems({QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("57600")});

@@ -348,7 +348,8 @@ void CUploadDlg::OnTransferNotify(const TransferNotice& notice)
         endWithError(QStringLiteral("Error opening file : ") + QString::fromStdString(notice.text));
         break;
     case TN_FILE_LINES:
-        m_Progress->setRange(0, static_cast<int>(std::clamp<std::int64_t>(notice.value, 0, INT_MAX)));
+        // A range of 0 to 0 would turn the bar into a busy indicator: an empty bank shows it empty.
+        m_Progress->setRange(0, static_cast<int>(std::clamp<std::int64_t>(notice.value, 1, INT_MAX)));
         m_Progress->setValue(0);
         UpdateData(false);
         break;

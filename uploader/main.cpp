@@ -25,8 +25,8 @@ public:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // No display name: the window system would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Marup"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tolvex application"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
     CUploaderApp theApp;
     return theApp.InitInstance();

@@ -43,6 +43,7 @@ EventLoop::TimerId StandaloneEventLoop::startTimer(Millis interval, Task fn) {
   std::lock_guard lock(mutex_);
   TimerId id = nextTimer_++;
   timers_[id] = Timer{interval, clock_.now() + interval, std::make_shared<Task>(std::move(fn))};
+  timersChanged_ = true;
   wakeup_.notify_all();
   return id;
 }
@@ -52,6 +53,7 @@ bool StandaloneEventLoop::restartTimer(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return false;
   it->second.due = clock_.now() + it->second.interval;
+  timersChanged_ = true;
   wakeup_.notify_all();
   return true;
 }
@@ -126,13 +128,15 @@ bool StandaloneEventLoop::processEventsUntil(const std::function<bool()>& pred, 
       lock.unlock();
       return pred();
     }
+    // A timer started or restarted from now on (by another thread too) ends the wait early.
+    timersChanged_ = false;
     auto until = deadline;
     for (const auto& [id, t] : timers_) until = std::min(until, t.due);
     auto wait = clock_.realWait(until - now);
     const auto realLeft = realLimit - (std::chrono::steady_clock::now() - realStart);
     if (wait > realLeft) wait = realLeft;
     if (wait > Clock::duration::zero()) {
-      wakeup_.wait_for(lock, wait, [&] { return !queue_.empty() || woken_; });
+      wakeup_.wait_for(lock, wait, [&] { return !queue_.empty() || woken_ || timersChanged_; });
     }
     if (woken_) {
       woken_ = false;

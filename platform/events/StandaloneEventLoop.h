@@ -53,6 +53,7 @@ class StandaloneEventLoop final : public EventLoop {
   TimerId nextTimer_ = 1;
   std::thread::id owner_;
   bool woken_ = false;
+  bool timersChanged_ = false;  // the timer table changed while the owner may be waiting
 };
 
 }  // namespace ravlin::platform

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,9 +93,12 @@ ConfigFile::ReadResult ConfigFile::decode(const std::string& bytes) {
 ConfigFile::ReadResult ConfigFile::read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return ReadResult{};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return decode(s.str());
+  // No file of 16-bit counts is longer than this: 11 header fields, then stations and terminals.
+  constexpr std::size_t kLongest = 5 * (11 + 32767 + 6 * 32767);
+  std::string bytes(kLongest, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return decode(bytes);
 }
 
 }  // namespace ravlin::linkcontrol

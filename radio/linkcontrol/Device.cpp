@@ -57,7 +57,11 @@ bool Device::DataWrite(const Variant& data, std::int16_t len) {
     ctx_->error(errors::kSendData);
     return false;
   }
-  if (mode_ == 2 || mode_ == 4) buffer = text::cp1252ToOem(buffer);
+  if (mode_ == 2 || mode_ == 4) {
+    // The conversion ends at the first zero byte: what follows it goes out as zeros.
+    buffer = text::cp1252ToOem(buffer.substr(0, buffer.find('\0')));
+    buffer.resize(kBuffer, '\0');
+  }
   if (!ctx_->usable()) return false;
   // A refused buffer or target must not let an older buffer go out.
   if (!ctx_->fns->setBuffer(ctx_->handle, reinterpret_cast<const std::uint8_t*>(buffer.data()), len) ||

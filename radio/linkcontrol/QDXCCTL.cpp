@@ -148,6 +148,7 @@ void QDXCCTL::raiseError(ControlError e) {
 
 HResult QDXCCTL::setEnabled(bool v) {
   enabled_ = v;
+  dirty_ = true;
   return HResult::Ok;
 }
 
@@ -227,7 +228,8 @@ bool QDXCCTL::OpenLine() {
     raiseError(errors::kOpenLine);
     return false;
   }
-  pipe_.reset();
+  // An open line keeps its pipe: a record half read stays for the next read.
+  if (!lineOpen_) pipe_.reset();
   lineOpen_ = true;
   networkStatus_ = kLineOpen;
   context_->log.write("Serial line opened ...\n");

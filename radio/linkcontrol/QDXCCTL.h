@@ -168,6 +168,7 @@ class QDXCCTL {
 
  private:
   void setupLibrary();
+  void readPipeOnce();
   bool applyLinkSettings();
   // Runs a blocking library call on a helper thread while this thread serves its event loop, so
   // library threads waiting on the host can finish.
@@ -198,6 +199,8 @@ class QDXCCTL {
   bool lineOpen_ = false;
   bool closeRequested_ = false;   // a CloseNetwork of an open network awaits its notice
   bool lineClosing_ = false;      // the pipe must not be read while the library closes it
+  bool readingData_ = false;      // records of a pipe read are being walked
+  bool readAgain_ = false;        // a data notice came meanwhile
   mutable bool dirty_ = false;
 };
 

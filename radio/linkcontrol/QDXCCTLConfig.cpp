@@ -3,6 +3,8 @@
 #include "radio/linkcontrol/LinkBridge.h"
 #include "radio/linkcontrol/QDXCCTL.h"
 
+#include <algorithm>
+
 namespace ravlin::linkcontrol {
 
 using platform::HResult;
@@ -39,20 +41,20 @@ bool QDXCCTL::Save(const Variant& path) {
   c.timeNotify = timeNotify_;
   c.timeGoingOn = timeGoingOn_;
   c.mode = static_cast<std::int16_t>(mode_);
-  // Written from the last item to the first.
-  for (auto it = sats_->end(); it != sats_->begin();) {
-    const auto& sat = *--it;
+  // Collected (and logged) in collection order, written from the last item to the first.
+  for (const auto& sat : *sats_) {
     c.stations.push_back(sat->SatID());
     context_->log.writef("Satellite %d saved...\n", sat->SatID());
   }
-  for (auto it = devices_->end(); it != devices_->begin();) {
-    const auto& d = *--it;
+  for (const auto& d : *devices_) {
     c.devices.push_back({d->DevID(), d->BufferSize(), d->RFMaxProtocolVersion(), d->RFMinProtocolVersion(), d->PID(),
                          static_cast<std::int16_t>(d->Enabled())});
     context_->log.writef("Device %d saved: PID(%d) - RF(%d.%d) - BufSize(%d) - Enable(%s)\n", d->DevID(), d->PID(),
                          d->RFMaxProtocolVersion(), d->RFMinProtocolVersion(), d->BufferSize(),
                          trueFalse(d->Enabled() != 0));
   }
+  std::reverse(c.stations.begin(), c.stations.end());
+  std::reverse(c.devices.begin(), c.devices.end());
   if (!ConfigFile::write(file, c)) {
     context_->log.write("Error opening QDXCCtl.cfg for WRITE\n");
     raiseError(errors::kWriteConfig);
@@ -130,7 +132,7 @@ HResult QDXCCTL::PersistSave(PersistStream& stream) const {
   stream.writeVariant(Variant::i4(sats_->Count()));
   for (const auto& sat : *sats_) {
     stream.writeVariant(Variant::i2(sat->SatID()));
-    context_->log.writef("Satellite %d peristed...\n", sat->SatID());
+    context_->log.writef("Satellite %d persisted...\n", sat->SatID());
   }
   stream.writeVariant(Variant::i4(devices_->Count()));
   for (const auto& d : *devices_) {

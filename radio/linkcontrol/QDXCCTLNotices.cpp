@@ -23,6 +23,21 @@ void QDXCCTL::onDataTimer() {
 void QDXCCTL::onDataMessage() {
   // Cleared before the read: a notice held back during the read is served by the next one.
   shared_->pendingNotice.store(false);
+  // A host serving its loop inside a DataEvent may bring the next notice while records of the
+  // read under way are still being walked: that read takes it up when it is done.
+  if (readingData_) {
+    readAgain_ = true;
+    return;
+  }
+  readingData_ = true;
+  do {
+    readAgain_ = false;
+    readPipeOnce();
+  } while (readAgain_);
+  readingData_ = false;
+}
+
+void QDXCCTL::readPipeOnce() {
   if (!context_->usable() || !lineOpen_ || lineClosing_) return;
   const int fd = context_->handle->pipeRead;
   if (fd < 0) return;
@@ -168,6 +183,8 @@ void QDXCCTL::onStatus(std::int16_t satId, const std::uint8_t* status) {
 
 void QDXCCTL::onNetClosed(std::int32_t flag) {
   if (flag == 0) {
+    // The close is over, though it failed: a CloseLine waiting for it goes on.
+    closeRequested_ = false;
     raiseError(errors::kCloseNetwork);
     return;
   }

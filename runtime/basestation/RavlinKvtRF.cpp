@@ -2,7 +2,7 @@
 
 #include "platform/text/BasicNumbers.h"
 #include "radio/kvt/Globale.h"
-#include "runtime/basestation/KvtKorvanet.h"
+#include "radio/kvt/ControleKvtQdx.h"
 
 namespace ravlin::runtime {
 namespace {
@@ -107,9 +107,8 @@ void RavlinKvtRF::CloseRF()
 
 bool RavlinKvtRF::LoadKvtConfig(const std::string& path)
 {
-    KvtKorvanet control(*korvanet_);
     kvt::PlageTerminaux plage;
-    const bool ok = kvt::LitConfiguration(path, control, &plage);
+    const bool ok = kvt::LitConfiguration(path, *korvanet_, &plage);
     firstDevice_ = plage.premier;
     lastDevice_ = plage.dernier;
     return ok;

@@ -28,6 +28,14 @@ std::string iniAvec(const std::string& langue, const std::array<std::string, 4>&
            "\r\nFile1=" + f[0] + "\r\nFile2=" + f[1] + "\r\nFile3=" + f[2] + "\r\nFile4=" + f[3] + "\r\n";
 }
 
+// The About box's texts fit their controls and the title stays clear of the OK button.
+void TexteEntier(const FrmAbout& a)
+{
+    EXPECT_GE(a.cmdSysInfo->width(), a.cmdSysInfo->sizeHint().width());
+    EXPECT_LE(a.lblTitle->x() + a.lblTitle->sizeHint().width(), a.cmdOK->x());
+    EXPECT_LE(a.lblDisclaimer->x() + a.lblDisclaimer->width(), a.cmdSysInfo->x());
+}
+
 TEST_F(Demarrage, FirstStartInAnEmptyFolder)
 {
     Main& m = demarre();
@@ -139,6 +147,7 @@ TEST_F(Demarrage, AnUnknownLanguageGivesFrenchTextsAndIsKept)
     EXPECT_EQ(a.lblTitle->text(), "Korvanet Configuration");
     EXPECT_TRUE(a.lblVersion->text().startsWith("Release "));
     EXPECT_EQ(a.cmdSysInfo->text(), QString::fromUtf8("Infos système..."));
+    TexteEntier(a);
 }
 
 TEST_F(Demarrage, SignatureInAnotherCaseResetsTheSettings)
@@ -162,10 +171,12 @@ TEST_F(Demarrage, AboutBoxInFrenchAndItsSystemInfoMessage)
     EXPECT_TRUE(a.lblVersion->text().startsWith("Version 1."));
     EXPECT_EQ(a.lblDisclaimer->text(), "Avertissement:\r\nUtiliser cette application uniquement avec "
                                        "les satellites Korvanet Quelvanor.");
+    TexteEntier(a);
     dialogues.answer(ravlin::platform::MsgAnswer::Ok);
     a.cmdSysInfo_Click();
     EXPECT_EQ(dialogues.lastQuestion().text,
               QString::fromUtf8("Les informations système ne sont pas disponibles actuellement"));
+    EXPECT_EQ(dialogues.lastQuestion().title, kTitreApplication);
     dialogues.answerModal(0);
     main->m_apropos_Click();
     EXPECT_EQ(dialogues.lastQuestion().kind, ravlin::platform::DialogKind::Modal);

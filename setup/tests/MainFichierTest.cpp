@@ -36,6 +36,9 @@ TEST_F(Fichiers, OpenFillsTheWindowAndSaveKeepsWhatWasOpened)
     Main& m = demarre();
     const std::string f = copie("sixteen_stations.kvt", "net.kvt");
     ouvre(f);
+    // The refill's terminal checks speak after "File opened"; a second open changes no box.
+    EXPECT_EQ(panneau(2), "Ready");
+    ouvre(f);
     const auto& q = dialogues.lastQuestion();
     EXPECT_EQ(q.kind, DialogKind::OpenFile);
     EXPECT_EQ(q.file.filter, "File configuration (*.kvt)|*.kvt");
@@ -72,7 +75,7 @@ TEST_F(Fichiers, AFileWithoutStationsLeavesStationZeroInTheList)
     texte.replace(texte.find("LastDevice=20"), 13, "LastDevice=0");
     EcritOctets(chemin("empty.kvt"), texte);
     ouvre(chemin("empty.kvt"));
-    EXPECT_EQ(panneau(2), "File opened");
+    EXPECT_EQ(panneau(2), "Invalid Terminal ");
     ASSERT_EQ(rf1->satelliteCount(), 1);
     EXPECT_EQ(rf1->satId(1), 0);
     EXPECT_EQ(m.Text3->text(), "0");
@@ -103,7 +106,7 @@ TEST_F(Fichiers, FailedLoadsLeaveTheControlAndTheFileNameAsTheyWere)
     Main& m = demarre();
     const std::string bon = copie("one_station.kvt", "good.kvt");
     ouvre(bon);
-    ASSERT_EQ(panneau(2), "File opened");
+    ASSERT_TRUE(m.m_enregistrer->isEnabled());
     rf1->addSatellite(40);
     m.C_Interface->setCurrentText("RS-485");
     m.C_Interface_LostFocus();  // the panel writes into the control: what must survive
@@ -122,16 +125,18 @@ TEST_F(Fichiers, FailedLoadsLeaveTheControlAndTheFileNameAsTheyWere)
     const auto devices = rf1->devices;
     const QString titre = m.windowTitle();
 
-    const std::vector<std::function<void()>> chemins = {
-        [&] { ouvre(chemin("bad.kvt")); },
-        [&] { ouvre(chemin("missing.kvt")); },
-        [&] {
-            etat->parametres.sFichiersRecents[1] = chemin("bad.kvt");
-            m.mFile2->setText(QString::fromStdString(chemin("bad.kvt")));
-            m.mFile2_Click();
-        },
+    // The Open command leaves Save as it was; a recent entry that fails disables it.
+    const std::vector<std::pair<std::function<void()>, bool>> chemins = {
+        {[&] { ouvre(chemin("bad.kvt")); }, true},
+        {[&] { ouvre(chemin("missing.kvt")); }, true},
+        {[&] {
+             etat->parametres.sFichiersRecents[1] = chemin("bad.kvt");
+             m.mFile2->setText(QString::fromStdString(chemin("bad.kvt")));
+             m.mFile2_Click();
+         },
+         false},
     };
-    for (const auto& essai : chemins) {
+    for (const auto& [essai, sauver] : chemins) {
         essai();
         EXPECT_EQ(panneau(2), "Error when opening");
         EXPECT_EQ(ids(), avant);
@@ -139,7 +144,7 @@ TEST_F(Fichiers, FailedLoadsLeaveTheControlAndTheFileNameAsTheyWere)
         EXPECT_EQ(rf1->commPort(), "COM2");
         EXPECT_EQ(etat->sFichierConfiguration, bon);
         EXPECT_EQ(m.windowTitle(), titre);
-        EXPECT_TRUE(m.m_enregistrer->isEnabled());
+        EXPECT_EQ(m.m_enregistrer->isEnabled(), sauver);
         EXPECT_EQ(m.Text2->text(), "20");
     }
     EXPECT_EQ(etat->parametres.sFichiersRecents[0], bon);

@@ -1,3 +1,4 @@
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -120,6 +121,17 @@ TEST_F(Panneau, IdChecksOnLeavingThePanelInputs)
     m.Check1->setChecked(true);
     m.Check1_LostFocus();
     EXPECT_EQ(rf1->satEnabled(1), 0);
+    EXPECT_EQ(m.Text3->text(), "9999");
+
+    // Leaving the box runs its check; a list or a menu opening over it does not.
+    m.Text3->setText("abc");
+    for (auto raison : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent passage(QEvent::FocusOut, raison);
+        QApplication::sendEvent(m.Text3, &passage);
+    }
+    EXPECT_EQ(m.Text3->text(), "abc");
+    QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(m.Text3, &sortie);
     EXPECT_EQ(m.Text3->text(), "9999");
 }
 

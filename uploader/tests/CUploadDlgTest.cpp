@@ -145,6 +145,9 @@ TEST(CUploadDlg, ProgressNamesAndBanks)
     EXPECT_FALSE(f.sendEnabled());
     EXPECT_TRUE(f.abortEnabled());
 
+    f.notify(TN_FILE_LINES, 0);  // an empty bank: an empty bar, not a busy indicator
+    EXPECT_LT(d.m_Progress->minimum(), d.m_Progress->maximum());
+    EXPECT_EQ(d.m_Progress->value(), 0);
     f.notify(TN_FILE_LINES, 70000);
     EXPECT_EQ(d.m_Progress->maximum(), 70000);  // not cut to 16 bits
     f.notify(TN_FILE_BYTES, 12345);

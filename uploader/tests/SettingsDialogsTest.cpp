@@ -44,6 +44,11 @@ TEST(CComSettingsDlg, ListsAndTheirSelection)
     EXPECT_EQ(dlg.m_BaudRate->itemText(0), "9600");
     EXPECT_EQ(dlg.m_BaudRate->itemText(3), "57600");
     EXPECT_EQ(dlg.size(), QSize(365, 115));
+    // Labels show their whole text, whatever the font.
+    for (const QLabel* text : {dlg.m_lblComNumber, dlg.m_lblBaudRate}) {
+        EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+        EXPECT_LE(text->geometry().right(), dlg.m_OK->x());
+    }
     dlg.m_nComNumber = 12;  // out of range selects nothing
     dlg.m_nBaudRate = 2;
     dlg.OnInitDialog();
@@ -110,6 +115,10 @@ TEST(CAboutDlg, NamesTheProgramAndItsRelease)
         EXPECT_EQ(about.m_Name->text(), "Tolvex");
         EXPECT_EQ(about.m_Release->text(), "Release 1.00");
         EXPECT_FALSE(about.m_Notice->text().isEmpty());
+        for (const QLabel* text : {about.m_Name, about.m_Release, about.m_Notice}) {
+            EXPECT_GE(text->width(), text->sizeHint().width()) << text->text().toStdString();
+            EXPECT_LE(text->geometry().right(), about.width());
+        }
         about.m_OK->click();
         return about.result();
     });

@@ -256,6 +256,29 @@ TEST(TransferThreadProc, LinesThatCannotOpenOrWriteAreErrors)
     EXPECT_TRUE(sim.messages().empty());
 }
 
+TEST(TransferThreadProc, AHandshakeThatCannotBeWrittenIsAnError)
+{
+    TempFolder tmp;
+    tmp.write("P.H00", "A\n");
+    const std::string path = (tmp.path / "P.H00").string();
+    auto sim = std::make_unique<LoaderSim>();
+    EnvValue com1("RAVLIN_COM1", sim->slavePath());
+    std::atomic<bool> abort{false};
+    Recorder rec;
+    rec.onSent = [&](const TransferNotice& n) {
+        if (n.code == TN_BANK_COUNT)
+            sim.reset();  // the terminal goes before its first handshake
+    };
+    std::vector<int> pauses;
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, [&](int ms) { pauses.push_back(ms); }), -1);
+    ASSERT_EQ(rec.heard.size(), 2u);
+    EXPECT_EQ(rec.heard[0], (Heard{TN_BANK_COUNT, 1, true}));
+    EXPECT_EQ(rec.heard[1].code, TN_ERR_HANDSHAKE);
+    EXPECT_FALSE(rec.heard[1].sent);
+    EXPECT_NE(rec.heard[1].value, 0);
+    EXPECT_TRUE(pauses.empty());
+}
+
 TEST(TransferThreadProc, AFarEndThatVanishesIsAWriteError)
 {
     TempFolder tmp;

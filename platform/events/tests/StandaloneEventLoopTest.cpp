@@ -161,6 +161,30 @@ TEST(StandaloneEventLoop, OnTheSteadyClockAWaitEndsAtItsBound) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
 }
 
+// The owner is already asleep until its bound when another thread starts or restarts a timer:
+// the timer must wake it, not wait for the bound.
+TEST(StandaloneEventLoop, ATimerStartedFromAnotherThreadWakesAWaitingOwner) {
+  StandaloneEventLoop loop;
+  std::atomic<int> fired{0};
+  StandaloneEventLoop::TimerId id = 0;
+  std::thread other([&] {
+    std::this_thread::sleep_for(20ms);
+    id = loop.startTimer(1ms, [&] { ++fired; });
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(loop.processEventsUntil([&] { return fired.load() >= 1; }, 60s));
+  other.join();
+  loop.stopTimer(id);
+  std::thread again([&] {
+    std::this_thread::sleep_for(20ms);
+    id = loop.startTimer(1h, [&] { ++fired; });
+    loop.restartTimer(id, 1ms);
+  });
+  EXPECT_TRUE(loop.processEventsUntil([&] { return fired.load() >= 2; }, 60s));
+  again.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+}
+
 TEST(StandaloneEventLoop, AnotherThreadCanOwnTheLoop) {
   StandaloneEventLoop loop;
   std::atomic<bool> done{false};

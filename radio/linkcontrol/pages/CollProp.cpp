@@ -9,7 +9,6 @@
 
 namespace ravlin::linkcontrol::pages {
 
-using platform::HResult;
 using platform::Variant;
 
 CollProp::CollProp(QWidget* parent) : QWidget(parent) {
@@ -120,17 +119,23 @@ void CollProp::showItems() {
 }
 
 namespace {
-// Adds `id` and shows the new last item; false when the collection refused it.
+// Adds `id` and shows the new last item; false when nothing was added. The count decides, not
+// the result: removing the last station empties the library's poll list and reports False, and
+// a station the library's poll list refuses still joins the collection.
 template <class Collection>
 bool addShown(Collection& c, std::int16_t id, std::int32_t& pos) {
-  if (c.Add(Variant::i2(id)) != HResult::Ok) return false;
+  const auto before = c.Count();
+  c.Add(Variant::i2(id));
+  if (c.Count() == before) return false;
   pos = c.Count();
   return true;
 }
 // Removes the item whose ID is typed in `edit` and shows the last item.
 template <class Collection>
 bool removeShown(Collection& c, const QLineEdit* edit, std::int32_t& pos) {
-  if (c.Remove(Variant::i2(static_cast<std::int16_t>(edit->text().toInt()))) != HResult::Ok) return false;
+  const auto before = c.Count();
+  c.Remove(Variant::i2(static_cast<std::int16_t>(edit->text().toInt())));
+  if (c.Count() == before) return false;
   pos = c.Count();
   return true;
 }

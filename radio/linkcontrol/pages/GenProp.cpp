@@ -21,6 +21,8 @@ GenProp::GenProp(QWidget* parent) : QWidget(parent) {
   };
   auto combo = [this](int top) {
     auto* c = new QComboBox(this);
+    c->setEditable(true);  // a drop-down combo box: the value may be typed
+    c->setInsertPolicy(QComboBox::NoInsert);
     c->setGeometry(dluRect(90, top, 62, 14));
     return c;
   };
@@ -58,9 +60,14 @@ void GenProp::open(QDXCCTL* control) {
   combo203->addItems({"10", "20", "50", "100", "200", "500", "1000", "2000"});
   if (control_) {
     control_->log().write("Show the General Properties\n");
-    combo201->setCurrentText(QString::fromStdString(control_->CommPort()));
-    combo202->setCurrentText(QString::fromStdString(control_->BaudRate()));
-    combo203->setCurrentText(QString::number(control_->TimeOut()));
+    // The value as it stands, also one that is not an item (a TimeOut read from a file).
+    auto show = [](QComboBox* c, const QString& v) {
+      c->setCurrentIndex(c->findText(v));
+      c->setEditText(v);
+    };
+    show(combo201, QString::fromStdString(control_->CommPort()));
+    show(combo202, QString::fromStdString(control_->BaudRate()));
+    show(combo203, QString::number(control_->TimeOut()));
     synchro_ = control_->Synchro();
     check207->setChecked(synchro_ != 0);
     edit209->setValue(control_->Timer());

@@ -3,7 +3,9 @@
 #include "LinkTestSupport.h"
 
 #include "platform/events/StandaloneEventLoop.h"
+#include "platform/automation/ClassFactory.h"
 #include "radio/linkcontrol/ConfigFile.h"
+#include "radio/linkcontrol/LinkControlClasses.h"
 #include "radio/linkcontrol/QDXCCTL.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,10 @@ TEST_F(Control, StreamLoadAddsToTheCollectionsAndChecksEachValue) {
   EXPECT_EQ(control_->TimeOut(), 100);
   EXPECT_EQ(control_->Satellites()->Count(), 2);
   EXPECT_EQ(control_->Satellites()->Item(2)->SatID(), 5);
+  const auto lines = logMessages(folders_.logText());
+  for (const char* m : {"Satellite 3 persisted...", "Satellite 5 persisted...", "Satellite 5 loaded ..",
+                        "Load persist satellites collection", "Load persist devices collection"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), m), lines.end()) << m;
 
   std::vector<std::uint8_t> later{0x01, 0x03, 0, 0};
   PersistStream newer(later);
@@ -285,6 +291,13 @@ TEST_F(Control, ConfigurationFileRoundTrip) {
             "00040" "00128" "00003" "00000" "-0007" "00000");
   // Nothing but the file is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  // Logged in collection order.
+  const auto saved = logMessages(folders_.logText());
+  const auto first = std::find(saved.begin(), saved.end(), "Satellite 1 saved...");
+  ASSERT_GE(std::distance(first, saved.end()), 4);
+  EXPECT_EQ(std::vector<std::string>(first, first + 4),
+            (std::vector<std::string>{"Satellite 1 saved...", "Satellite 2 saved...", "Satellite 3 saved...",
+                                      "Device 40 saved: PID(-7) - RF(3.0) - BufSize(128) - Enable(FALSE)"}));
 
   make();
   ASSERT_TRUE(control_->Load(Variant::text(folder.string())));
@@ -345,6 +358,29 @@ TEST_F(Control, ASaveThatCannotBePutInPlaceLeavesNothingBehind) {
   EXPECT_TRUE(events_.has("Error 28 Error on writing control configuration"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   EXPECT_TRUE(std::filesystem::is_directory(folder / "QDXCCtl.cfg"));
+}
+
+TEST_F(Control, ClassesAreMadeByNameWithOrWithoutTheirVersion) {
+  auto& table = platform::ClassFactory::instance();
+  registerClasses(loop_);
+  EXPECT_EQ(table.find("QOVMARLControl.QDXCCTL")->description, "Zentrol ATL Control 1.3");
+  EXPECT_EQ(table.find("QOVMARLControl.Device.1")->description, "Device Class");
+  control_.reset();  // one control per process hears the library
+  auto byName = table.createAs<QDXCCTL>("QOVMARLControl.QDXCCTL.1");
+  ASSERT_TRUE(byName);
+  EXPECT_EQ(byName->BaudRate(), "38400");
+  byName.reset();
+  auto sats = table.createAs<Sats>("QOVMARLControl.Sats");
+  ASSERT_TRUE(sats);
+  EXPECT_EQ(sats->Add(1), HResult::False);  // no library behind it
+  auto sat = table.createAs<Sat>("QOVMARLControl.Sat");
+  ASSERT_TRUE(sat);
+  EXPECT_EQ(sat->Alive(), HResult::False);
+  EXPECT_TRUE(table.createAs<Devices>("QOVMARLControl.Devices.1"));
+  EXPECT_TRUE(table.createAs<Device>("QOVMARLControl.Device"));
+  unregisterClasses();
+  EXPECT_FALSE(table.create("QOVMARLControl.QDXCCTL"));
+  EXPECT_FALSE(table.find("QOVMARLControl.Sat.1"));
 }
 
 TEST(ControlLog, LinesAreStampedAndLongMessagesCut) {

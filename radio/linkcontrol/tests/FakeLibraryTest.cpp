@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ravlin::linkcontrol::test {
 namespace {
@@ -26,9 +27,10 @@ class FakeLibrary : public ::testing::Test {
     fake_ = &fakeState();
     *fake_ = FakeQdxState{};
   }
-  std::unique_ptr<QDXCCTL> make(const char* path) {
+  std::unique_ptr<QDXCCTL> make(const char* path, std::chrono::milliseconds closeWait = std::chrono::seconds(10)) {
     QDXCCTLOptions options;
     options.libraryPath = path;
+    options.closeWait = closeWait;
     auto c = std::make_unique<QDXCCTL>(loop_, options);
     c->Advise(&events_);
     return c;
@@ -38,6 +40,19 @@ class FakeLibrary : public ::testing::Test {
   EventRecorder events_;
   FakeQdxState* fake_ = nullptr;
 };
+
+// A pipe record of the library: length, kind, station, terminal, data.
+std::vector<std::uint8_t> pipeRecord(std::uint16_t sat, std::uint16_t dev, const std::string& data) {
+  std::vector<std::uint8_t> r{static_cast<std::uint8_t>(5 + data.size()), 0, static_cast<std::uint8_t>(sat & 0xFF),
+                              static_cast<std::uint8_t>(sat >> 8), static_cast<std::uint8_t>(dev & 0xFF),
+                              static_cast<std::uint8_t>(dev >> 8)};
+  r.insert(r.end(), data.begin(), data.end());
+  return r;
+}
+
+void writePipe(const FakeQdxState& fake, const std::vector<std::uint8_t>& bytes) {
+  ASSERT_EQ(::write(fake.pipeWrite, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
 
 TEST_F(FakeLibrary, AMissingLibraryLeavesAControlThatRefusesTheLink) {
   auto c = make((folders_.root() / "libqdxcli32.so").c_str());
@@ -109,6 +124,8 @@ TEST_F(FakeLibrary, ABufferTheLibraryRefusesIsNeverReplacedByAnOlderOne) {
   c->setMode(2);
   EXPECT_TRUE(d->DataWrite("Caf\xE9", 4));
   EXPECT_EQ(fake_->sent, (std::vector<std::uint8_t>{'C', 'a', 'f', 0x82}));
+  EXPECT_TRUE(d->DataWrite(Variant::text(std::string("A\0\xE9", 3)), 3));
+  EXPECT_EQ(fake_->sent, (std::vector<std::uint8_t>{'A', 0, 0}));
 }
 
 TEST_F(FakeLibrary, ACloseBeforeAnyOpenChangesNothing) {
@@ -119,6 +136,74 @@ TEST_F(FakeLibrary, ACloseBeforeAnyOpenChangesNothing) {
   EXPECT_TRUE(c->OpenNetwork());
   EXPECT_EQ(fake_->lineOpens, 1);
   EXPECT_EQ(c->NetworkStatus(), kNetworkOpen);
+}
+
+// A host that serves its loop inside a DataEvent (a modal dialog) may meet the next data
+// notice there: it is served after the read under way, never inside it.
+TEST_F(FakeLibrary, ADataNoticeServedInsideADataEventWaitsForTheReadUnderWay) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  c->Devices()->Add(5);
+  ASSERT_TRUE(c->OpenLine());
+  std::vector<std::string> data;
+  events_.dataHook = [&](std::int16_t, std::int16_t dev, std::int32_t) {
+    data.push_back(*c->Devices()->Device(dev)->DeviceData().asText());
+    if (data.size() == 1) {
+      writePipe(*fake_, pipeRecord(1, 5, "THIRD RECORD, LONGER"));
+      fake_->record->callbacks.dataReady();  // Synchro: handled at once on this thread
+    }
+  };
+  auto two = pipeRecord(1, 5, "ONE");
+  const auto second = pipeRecord(2, 5, "TWO");
+  two.insert(two.end(), second.begin(), second.end());
+  writePipe(*fake_, two);
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(data, (std::vector<std::string>{"ONE", "TWO", "THIRD RECORD, LONGER"}));
+  EXPECT_EQ(events_.count("Data"), 3u);
+  EXPECT_TRUE(events_.has("Data 2 5 0"));
+}
+
+TEST_F(FakeLibrary, OfTwoControlsOnlyTheNewerHearsTheLibrary) {
+  auto first = make(RAVLIN_FAKEQDX_PATH);
+  auto second = std::make_unique<QDXCCTL>(loop_, QDXCCTLOptions{RAVLIN_FAKEQDX_PATH});
+  EventRecorder secondEvents;
+  second->Advise(&secondEvents);
+  fake_->record->callbacks.error(1001, "port");
+  EXPECT_TRUE(events_.seen.empty());
+  EXPECT_EQ(secondEvents.seen, std::vector<std::string>{"Error 1001 port"});
+  // Once released, the newer control hears nothing more, and nor does the older one.
+  second.reset();
+  fake_->record->callbacks.error(1002, "again");
+  EXPECT_TRUE(events_.seen.empty());
+}
+
+// A close the library reports as failed is over all the same: CloseLine does not wait for
+// another notice.
+TEST_F(FakeLibrary, CloseLineGoesOnAfterAFailedNetworkClose) {
+  auto c = make(RAVLIN_FAKEQDX_PATH, std::chrono::seconds(60));
+  c->Satellites()->Add(1);
+  ASSERT_TRUE(c->OpenNetwork());
+  fake_->netClosedFlag = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(c->CloseLine());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(events_.seen, std::vector<std::string>{"Error 1 Error on closing network"});
+  EXPECT_EQ(c->NetworkStatus(), kLineClosed);
+}
+
+// OpenLine on an open network asks the library again; a record half read stays and is completed.
+TEST_F(FakeLibrary, OpenLineOnAnOpenNetworkKeepsAHalfReadRecord) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  c->Satellites()->Add(1);
+  ASSERT_TRUE(c->OpenNetwork());
+  const auto rec = pipeRecord(1, 7, "HALF AND HALF");
+  writePipe(*fake_, std::vector<std::uint8_t>(rec.begin(), rec.begin() + 8));
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(events_.count("Data"), 0u);
+  EXPECT_TRUE(c->OpenLine());
+  EXPECT_EQ(c->NetworkStatus(), kLineOpen);
+  writePipe(*fake_, std::vector<std::uint8_t>(rec.begin() + 8, rec.end()));
+  fake_->record->callbacks.dataReady();
+  EXPECT_EQ(events_.seen, std::vector<std::string>{"Data 1 7 0"});
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ TEST_F(Network, EachStationCommandRaisesItsEvent) {
   std::int32_t enabled = -5;
   EXPECT_EQ(sat->Enabled(enabled), HResult::Ok);
   EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(sat->setEnabled(0), HResult::Ok);
+  EXPECT_EQ(sat->Enabled(enabled), HResult::Ok);
+  EXPECT_EQ(enabled, 0);
+  EXPECT_EQ(sat->setEnabled(1), HResult::Ok);
+  EXPECT_EQ(sat->Enabled(enabled), HResult::Ok);
+  EXPECT_EQ(enabled, 1);
 
   // A new ID takes effect once the station confirmed the write.
   sat->setNewSatID(12);

@@ -1,37 +1,57 @@
-#include "Library.h"
+#include "HostCallbacks.h"
 
 namespace qdx {
 
 HostCallbacks::WaiterScope::WaiterScope(HostCallbacks& c) : callbacks(c) {
-    std::lock_guard<std::mutex> g(c.lib.deferMutex_);
-    ++c.lib.waiters_;
+    std::lock_guard<std::mutex> g(c.deferMutex_);
+    ++c.waiters_;
 }
 
 HostCallbacks::WaiterScope::~WaiterScope() {
     {
-        std::lock_guard<std::mutex> g(callbacks.lib.deferMutex_);
-        --callbacks.lib.waiters_;
+        std::lock_guard<std::mutex> g(callbacks.deferMutex_);
+        --callbacks.waiters_;
     }
     callbacks.runDeferred();
 }
 
+void HostCallbacks::setTable(std::shared_ptr<const QDX_CallbackTable> t) {
+    std::lock_guard<std::mutex> g(cbMutex_);
+    cb_ = std::move(t);
+}
+
+void HostCallbacks::dropTable() { setTable(nullptr); }
+
+bool HostCallbacks::continuePolling() {
+    auto t = callbacks();
+    if (!t || !t->continuePolling) return true;
+    {
+        std::lock_guard<std::mutex> g(deferMutex_);
+        if (waiters_ > 0) return false;
+    }
+    inFlight_.fetch_add(1);
+    const int32_t v = t->continuePolling();
+    inFlight_.fetch_sub(1);
+    return v == 1;
+}
+
 std::shared_ptr<const QDX_CallbackTable> HostCallbacks::callbacks() {
-    std::lock_guard<std::mutex> g(lib.cbMutex_);
-    return lib.cb_;
+    std::lock_guard<std::mutex> g(cbMutex_);
+    return cb_;
 }
 
 void HostCallbacks::emit(std::function<void()> f) {
     if (tlsLibraryThread) {
         {
-            std::lock_guard<std::mutex> g(lib.deferMutex_);
-            if (lib.waiters_ > 0) {
-                lib.deferred_.push_back(std::move(f));
+            std::lock_guard<std::mutex> g(deferMutex_);
+            if (waiters_ > 0) {
+                deferred_.push_back(std::move(f));
                 return;
             }
         }
-        lib.inFlight_.fetch_add(1);
+        inFlight_.fetch_add(1);
         f();
-        lib.inFlight_.fetch_sub(1);
+        inFlight_.fetch_sub(1);
         return;
     }
     f();
@@ -41,10 +61,10 @@ void HostCallbacks::runDeferred() {
     for (;;) {
         std::function<void()> f;
         {
-            std::lock_guard<std::mutex> g(lib.deferMutex_);
-            if (lib.deferred_.empty()) return;
-            f = std::move(lib.deferred_.front());
-            lib.deferred_.pop_front();
+            std::lock_guard<std::mutex> g(deferMutex_);
+            if (deferred_.empty()) return;
+            f = std::move(deferred_.front());
+            deferred_.pop_front();
         }
         f();
     }

@@ -6,12 +6,10 @@
 
 namespace qdx {
 
-class Library;
-
+// Owns the host's table and the queue of callbacks deferred to a waiting host thread; the rest
+// of the library reaches the host only through it.
 class HostCallbacks {
 public:
-    explicit HostCallbacks(Library& l) : lib(l) {}
-
     // Held by a host thread while it waits for library threads: their callbacks queue up and
     // run on it when it stops waiting.
     struct WaiterScope {
@@ -19,12 +17,21 @@ public:
         ~WaiterScope();
         HostCallbacks& callbacks;
     };
+    // The host's table as the line takes it; dropped when the host gives up its threads.
+    void setTable(std::shared_ptr<const QDX_CallbackTable> t);
+    void dropTable();
     std::shared_ptr<const QDX_CallbackTable> callbacks();
+    // True while a library thread is inside a host callback.
+    bool inFlight() const { return inFlight_.load() > 0; }
     // Calls a host callback. While a host thread waits inside the library for library threads,
     // their callbacks go to that host thread instead, so a host that forwards callbacks to its
     // own thread is never waited on by the thread it waits for.
     void emit(std::function<void()> f);
     void runDeferred();
+    // Asks the host whether polling goes on: false while a host thread waits for the library
+    // (a close under way gets no more questions) or when the host answers other than 1; true
+    // when the host has no such callback.
+    bool continuePolling();
     void error(int32_t code, const std::string& text);
     void error(int32_t code);
     void trace(const std::string& text);
@@ -34,7 +41,13 @@ public:
     void dataReadyCb();
     void sendResultCb(int32_t v);
 
-    Library& lib;
+private:
+    std::mutex cbMutex_;
+    std::shared_ptr<const QDX_CallbackTable> cb_;
+    std::mutex deferMutex_;
+    int waiters_ = 0;
+    std::deque<std::function<void()>> deferred_;
+    std::atomic<int> inFlight_{0};
 };
 
 }  // namespace qdx

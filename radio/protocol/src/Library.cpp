@@ -42,7 +42,7 @@ bool Library::joinWorkers(std::initializer_list<std::vector<Worker>*> sets, mill
         const auto now = Clock::now();
         if (now >= deadline) return false;
         if (giveUpOnCallback) {
-            if (inFlight_.load() > 0) {
+            if (notices.inFlight()) {
                 if (!stuck) stuckSince = now;
                 stuck = true;
             } else {
@@ -93,8 +93,7 @@ int32_t Library::lineOpen(QDXPH* h) {
     {
         auto t = std::make_shared<QDX_CallbackTable>(h->callbacks);
         t->unused13 = nullptr;
-        std::lock_guard<std::mutex> g(cbMutex_);
-        cb_ = t;
+        notices.setTable(t);
     }
     mutexCreated_ = true;
     auto port = std::make_unique<ravlin::serial::SerialPort>();
@@ -168,7 +167,7 @@ int32_t Library::lineClose(QDXPH* h) {
     while (!lockWithin(line, milliseconds(10))) {
         notices.runDeferred();
         const auto now = Clock::now();
-        if (inFlight_.load() > 0) {
+        if (notices.inFlight()) {
             if (!stuck) stuckSince = now;
             stuck = true;
         } else {
@@ -278,10 +277,7 @@ void Library::releaseAll(QDXPH* h) {
 }
 
 void Library::abandonRelease(QDXPH* h) {
-    {
-        std::lock_guard<std::mutex> g(cbMutex_);
-        cb_.reset();
-    }
+    notices.dropTable();
     if (h) h->pipeRead = h->pipeWrite = -1;
     releasePending_ = true;
     finishPendingRelease();  // the held-up thread may have ended meanwhile

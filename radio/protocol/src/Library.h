@@ -45,7 +45,7 @@ public:
     int32_t readData(uint8_t* buffer, uint16_t size, uint32_t* bytesRead);
     int32_t lostFrame(int32_t send2pc);
 
-    HostCallbacks notices{*this};
+    HostCallbacks notices;
     StationBook book{*this};
     TerminalFrames frames{*this};
     PollingLoop polling{*this};

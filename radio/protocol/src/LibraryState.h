@@ -7,12 +7,6 @@
 namespace qdx {
 
 struct LibraryState {
-    std::mutex cbMutex_;
-    std::shared_ptr<const QDX_CallbackTable> cb_;
-    std::mutex deferMutex_;
-    int waiters_ = 0;
-    std::deque<std::function<void()>> deferred_;
-    std::atomic<int> inFlight_{0};
     std::recursive_timed_mutex lineMutex_;  // every exchange on the line
     std::recursive_mutex descMutex_;        // descriptor lists and the fields host threads touch
     std::shared_mutex pipeMutex_;

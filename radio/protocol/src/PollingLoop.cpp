@@ -77,18 +77,7 @@ bool PollingLoop::initPolling() {
 
 bool PollingLoop::continuePolling() {
     if (!lib.pollingContinues_.load() || lib.stopRequested_.load()) return false;
-    auto t = lib.notices.callbacks();
-    if (t && t->continuePolling) {
-        // A close under way gets no more questions.
-        std::unique_lock<std::mutex> g(lib.deferMutex_);
-        if (lib.waiters_ > 0) return false;
-        g.unlock();
-        lib.inFlight_.fetch_add(1);
-        const int32_t v = t->continuePolling();
-        lib.inFlight_.fetch_sub(1);
-        if (v != 1) return false;
-    }
-    return true;
+    return lib.notices.continuePolling();
 }
 
 void PollingLoop::lostFrameWait() {

@@ -4,6 +4,8 @@
 #include "radio/linkcontrol/QDXCCTL.h"
 #include "radio/linkcontrol/pages/CollProp.h"
 #include "radio/linkcontrol/pages/GenProp.h"
+#include "radio/linkcontrol/pages/PageClasses.h"
+#include "platform/automation/ClassFactory.h"
 
 #include <QApplication>
 #include <QTest>
@@ -65,6 +67,23 @@ TEST_F(Pages, GeneralPageWithoutAClickKeepsSynchro) {
   EXPECT_EQ(control_->Synchro(), 0);
 }
 
+// A value read from QDXCCtl.cfg is taken unchecked: the page shows it as it stands.
+TEST_F(Pages, GeneralPageShowsAValueThatIsNotAnItem) {
+  std::ofstream(folders_.data() / "QDXCCtl.cfg", std::ios::binary)
+      << "0000300002000300000100500000010000100010000000000000000";
+  ASSERT_TRUE(control_->Load());
+  GenProp page;
+  page.open(control_.get());
+  EXPECT_EQ(page.combo201->currentText(), "COM2");
+  EXPECT_EQ(page.combo203->currentText(), "30");
+  EXPECT_EQ(page.combo203->count(), 8);
+  EXPECT_FALSE(page.isDirty());
+  page.combo201->setEditText("COM9");  // typed
+  page.Apply();
+  EXPECT_EQ(control_->CommPort(), "COM2");
+  EXPECT_TRUE(events_.has("Error 8 Communication port out of range"));
+}
+
 TEST_F(Pages, CollectionsPageOffersTheNextFreeIdAndBrowses) {
   for (int id : {0, 1, 3}) control_->Satellites()->Add(id);
   CollProp page;
@@ -100,6 +119,30 @@ TEST_F(Pages, CollectionsPageOffersTheNextFreeIdAndBrowses) {
   QTest::mouseClick(page.button221, Qt::LeftButton);
   EXPECT_EQ(control_->Devices()->Count(), 0);
   EXPECT_FALSE(page.edit204->isEnabled());
+
+  // The last station removed leaves the group empty, though the library's emptied poll list
+  // makes Remove report False.
+  while (control_->Satellites()->Count() > 0) {
+    const auto before = control_->Satellites()->Count();
+    QTest::mouseClick(page.button220, Qt::LeftButton);
+    ASSERT_EQ(control_->Satellites()->Count(), before - 1);
+  }
+  EXPECT_FALSE(page.edit203->isEnabled());
+  EXPECT_EQ(page.edit203->text(), "");
+  EXPECT_EQ(page.nextStationId(), 0);
+}
+
+TEST_F(Pages, PagesAreMadeByName) {
+  registerPageClasses();
+  auto& table = platform::ClassFactory::instance();
+  EXPECT_EQ(table.find("QOVMARLControl.GenProp")->description, "GenProp Class");
+  auto page = table.createAs<CollProp>("QOVMARLControl.CollProp.1");
+  ASSERT_TRUE(page);
+  page->open(control_.get());
+  EXPECT_FALSE(page->isDirty());
+  EXPECT_TRUE(table.createAs<GenProp>("QOVMARLControl.GenProp.1"));
+  unregisterPageClasses();
+  EXPECT_FALSE(table.create("QOVMARLControl.CollProp"));
 }
 
 TEST(NextFreeId, AllTakenGivesTheLimit) {

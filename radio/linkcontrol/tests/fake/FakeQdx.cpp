@@ -5,13 +5,33 @@
 
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
 FakeQdxState state;
 QDXPH record;
 
-int32_t lineOpen(QDXPH*) { ++state.lineOpens; return state.lineOpenResult; }
+int pipeFds[2] = {-1, -1};
+
+void closePipe(QDXPH* h) {
+  for (int& fd : pipeFds) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  h->pipeRead = h->pipeWrite = -1;
+  state.pipeWrite = -1;
+}
+
+int32_t lineOpen(QDXPH* h) {
+  ++state.lineOpens;
+  if (state.lineOpenResult && pipeFds[0] < 0 && ::pipe(pipeFds) != 0) return 0;
+  if (state.lineOpenResult) {
+    h->pipeRead = pipeFds[0];
+    h->pipeWrite = state.pipeWrite = pipeFds[1];
+  }
+  return state.lineOpenResult;
+}
 int32_t netOpen(QDXPH*) { return 0; }
 int32_t alive(QDXPH*) { return 1; }
 int32_t statusCmd(QDXPH*) { return 1; }
@@ -29,18 +49,35 @@ int32_t send(QDXPH* h) {
   ++state.sends;
   return 1;
 }
-int32_t readData(QDXPH*, uint8_t*, uint16_t, uint32_t* n) { *n = 0; return 0; }
-int32_t lostFrame(QDXPH*, int32_t) { return 0; }
-int32_t version(char* text) { std::strcpy(text, "fake"); return 4; }
-int32_t lineClose(QDXPH*) { return 1; }
-int32_t netClose(QDXPH* h) {
-  if (h->callbacks.netClosed) h->callbacks.netClosed(1);
+int32_t readData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* n) {
+  *n = 0;
+  const ssize_t got = h->pipeRead >= 0 ? ::read(h->pipeRead, buffer, size) : -1;
+  if (got < 0) return 0;
+  *n = static_cast<uint32_t>(got);
   return 1;
 }
-void releaseAll(QDXPH*) {}
-QDXPH* newRecord() { std::memset(&record, 0, sizeof record); return &record; }
+int32_t lostFrame(QDXPH*, int32_t) { return 0; }
+int32_t version(char* text) { std::strcpy(text, "fake"); return 4; }
+int32_t lineClose(QDXPH* h) {
+  closePipe(h);
+  return 1;
+}
+int32_t netClose(QDXPH* h) {
+  if (h->callbacks.netClosed) h->callbacks.netClosed(state.netClosedFlag);
+  return 1;
+}
+void releaseAll(QDXPH* h) { closePipe(h); }
+QDXPH* newRecord() {
+  std::memset(&record, 0, sizeof record);
+  state.record = &record;
+  return &record;
+}
 void deleteRecord(QDXPH*) {}
-int32_t reset(QDXPH* h) { std::memset(h, 0, sizeof *h); return 0; }
+int32_t reset(QDXPH* h) {
+  std::memset(h, 0, sizeof *h);
+  h->pipeRead = h->pipeWrite = -1;
+  return 0;
+}
 int32_t addrPoll(QDXPH*, const uint16_t*, int16_t count) { return count > 0; }
 int32_t comParam(QDXPH* h, int16_t port, int16_t baud, uint32_t timeout) {
   if (!state.acceptComParam) return 0;

@@ -14,8 +14,13 @@ struct FakeQdxState {
   int32_t sendConfigResult = 1;
   int32_t sendConfigAnswer = 0;  // nonzero: the send-configuration result the fake reports at once
   int configsSent = 0;
+  int32_t netClosedFlag = 1;  // what the network-closed notice of a close reports
   int sends = 0;
   std::vector<uint8_t> sent;
+  // The data pipe, made by the first line open: tests write records to pipeWrite and call the
+  // host's callbacks through record.
+  int pipeWrite = -1;
+  QDXPH* record = nullptr;
 };
 
 extern "C" FAKEQDX_API FakeQdxState* FakeQdx_state();

@@ -17,6 +17,8 @@ QString texte(const std::string& cp1252)
     return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
 }
 
+constexpr int64_t kMarge = 1000;
+
 bool blanc(const std::string& s)
 {
     return s.find_first_not_of(' ') == std::string::npos;
@@ -155,7 +157,7 @@ void DessinGraphe::dessinerBoites(QPainter& p, const Graphe& g, const PoliceBoit
         int64_t bas = std::max({y - u, y + d, y - police.lDecalageTitre});
         std::array<int64_t, 21> hautLignes{};
         for (int k = 1; k <= lignes; ++k) {
-            const int64_t h = *police.HautLigne(textes.modele, k, 0) + y;
+            const int64_t h = *police.HautLigne(textes.modele, k, y);
             hautLignes[static_cast<size_t>(k)] = h;
             haut = std::min(haut, h);
             bas = std::max(bas, h);
@@ -163,7 +165,13 @@ void DessinGraphe::dessinerBoites(QPainter& p, const Graphe& g, const PoliceBoit
         if (x - l > zone.right() + 1 || bas + 2 * hauteurTexte < zone.top() - 1 ||
             haut - 2 * hauteurTexte > zone.bottom() + 1)
             continue;
-        const QRectF boite(QPointF(x - l, y - u), QPointF(x + r, y + d));
+        // Edges far off the surface are brought nearer, where they are not seen either: the
+        // painter works in 32-bit fixed point and gives up on coordinates past its range.
+        const auto proche = [](int64_t v, int mini, int maxi) {
+            return static_cast<double>(std::clamp<int64_t>(v, mini - kMarge, maxi + kMarge));
+        };
+        const QRectF boite(QPointF(proche(x - l, zone.left(), zone.right()), proche(y - u, zone.top(), zone.bottom())),
+                           QPointF(proche(x + r, zone.left(), zone.right()), proche(y + d, zone.top(), zone.bottom())));
         if (imprimante) {
             p.setPen(QPen(noir, 0));
             p.drawRect(boite);
@@ -173,15 +181,25 @@ void DessinGraphe::dessinerBoites(QPainter& p, const Graphe& g, const PoliceBoit
         const QColor titre = imprimante ? noir : (n == courant ? QColor(0, 255, 255) : QColor(255, 255, 0));
         p.setFont(policeTitre);
         p.setPen(titre);
-        p.drawStaticText(QPointF(x - l, y - police.lDecalageTitre),
-                         cache.Texte(taille + 1, textes.titre + " " + " " + std::to_string(n)));
+        // A text is left out only when it lies off the surface by more than a line's height.
+        const auto texteVisible = [&](int64_t hautTexte, const QStaticText& st) {
+            const QSizeF dim = st.size();
+            return x - l + 2 * dim.height() + dim.width() >= zone.left() &&
+                   hautTexte + 2 * dim.height() >= zone.top() && hautTexte - dim.height() <= zone.bottom();
+        };
+        const QStaticText& titreBoite = cache.Texte(taille + 1, textes.titre + " " + " " + std::to_string(n));
+        if (texteVisible(y - police.lDecalageTitre, titreBoite))
+            p.drawStaticText(QPointF(x - l, y - police.lDecalageTitre), titreBoite);
         p.setFont(policeLignes);
         p.setPen(imprimante ? noir : QColor(0, 0, 255));
         for (int k = 1; k <= lignes; ++k) {
-            const std::string& t = textes.ligne(k, n);
-            if (blanc(t))
+            const std::string& ligne = textes.ligne(k, n);
+            if (blanc(ligne))
                 continue;
-            p.drawStaticText(QPointF(x - l, hautLignes[static_cast<size_t>(k)]), cache.Texte(taille, t));
+            const QStaticText& texteLigne = cache.Texte(taille, ligne);
+            const int64_t hautLigne = hautLignes[static_cast<size_t>(k)];
+            if (texteVisible(hautLigne, texteLigne))
+                p.drawStaticText(QPointF(x - l, hautLigne), texteLigne);
         }
     }
 }

@@ -237,10 +237,10 @@ TEST(PoliceBoite, FittingAndLineTops)
 
     g.EtendueBoites(5);
     p.AjusterPolice(g, 5, 16, mesure);
-    std::array<int32_t, 8> tops{};
+    std::array<int64_t, 8> tops{};
     for (int k = 1; k <= 8; ++k)
         tops[static_cast<size_t>(k - 1)] = *p.HautLigne(5, k, 0);
-    EXPECT_EQ(tops, (std::array<int32_t, 8>{-49, -38, -27, -16, -5, 6, 17, 28}));
+    EXPECT_EQ(tops, (std::array<int64_t, 8>{-49, -38, -27, -16, -5, 6, 17, 28}));
 
     g.EtendueBoites(7);
     p.AjusterPolice(g, 7, 24, mesure);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "../../app/tests/BancDesigner.h"
 #include "ChoixTouches.h"
@@ -502,4 +503,22 @@ TEST_F(BancGraphe, OpeningAFileSavedZoomedOutLeavesItsBoxesWhereTheyWere)
     EXPECT_EQ(g->VScroll1->value(), -200);
     EXPECT_EQ(g->graphe.Position(3), (PointGraphe{123, 456}));
     EXPECT_EQ(etat.iModifie, 0);
+}
+
+TEST_F(BancGraphe, ChartFromADamagedFileDrawsWithoutTrouble)
+{
+    constexpr int32_t haut = std::numeric_limits<int32_t>::max(), bas = std::numeric_limits<int32_t>::min();
+    etat.Ecran(2).MesTouches()->iMenuSiESC = 3;
+    etat.Ecran(3).MesTouches()->iMenuSiEntree = 3;
+    etat.Ecran(4).MesTouches()->iMenuSi1 = 500;
+    etat.Ecran(2).MonAffichage(1)->sTexte = "LOIN";
+    Graphe::FixePoint(g->graphe.Position(2), haut, bas);
+    Graphe::FixePoint(g->graphe.Position(3), 300, 200);
+    for (const auto& etendue : {Etendue{haut, bas, haut, bas}, Etendue{bas, haut, bas, haut}, Etendue{1, 1, haut, haut}}) {
+        g->graphe.EtendueBoite = etendue;
+        g->Rafraichissement();
+        g->Chart().ImageImpression();
+        g->Toolbar1_ButtonClick("Zoom-");
+    }
+    EXPECT_TRUE(g->isVisible());
 }

@@ -22,6 +22,8 @@ constexpr int kTailles[6][2] = {{1905, 300}, {1485, 375}, {1260, 375}, {1170, 37
 ChoixTouches::ChoixTouches(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("ChoixTouches");
+    // Left open, it must not keep the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Choix de la touche de transition"));
     setFixedSize(twipsSize(4365, 6090));
     for (int k = 0; k < 25; ++k) {

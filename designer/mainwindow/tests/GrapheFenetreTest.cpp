@@ -270,15 +270,18 @@ TEST_F(BancGraphe, ZoomKeysAndScrollBars)
     EXPECT_EQ(g->VScroll1->maximum(), 100);
     EXPECT_EQ(g->iEcranCourant, 1);
     EXPECT_NEAR(g->graphe.Position(1).X, g->Out->width() / 2.0, 0.5);
+    EXPECT_EQ(etat.iModifie, 1);  // the scaled chart is saved with the document
     QTest::keyClick(g->Out, '=');
     EXPECT_EQ(g->graphe.iNiveauZoom, 4);
     QTest::keyClick(g->Out, '+');
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
 
     const int32_t x = g->graphe.Position(1).X;
+    etat.iModifie = 0;
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the right arrow
     EXPECT_EQ(g->HScroll1->value(), -5);
     EXPECT_EQ(g->graphe.Position(1).X, x - 50);
+    EXPECT_EQ(etat.iModifie, 1);
     g->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(g->graphe.Position(1).X, x - 150);
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);

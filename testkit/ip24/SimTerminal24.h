@@ -71,6 +71,7 @@ private:
     std::int16_t synchro_ = 0;
     std::int16_t screen_ = 0;
     std::string last_;
+    std::string echo_;
     Clock::time_point lastSent_{};
     platform::UdpEndpoint socket_;
     std::vector<Received> received_;

@@ -105,7 +105,8 @@ TEST(RavlinKvtRFWidget, ClosingAnOpenControlLeavesItsWindowsEventsAlone)
     watch.seen = 0;
     auto* window = new QWidget;
     window->installEventFilter(&watch);
-    auto* control = new RavlinKvtRFWidget(window, options);
+    // The control inside a panel: the window above it is torn down too.
+    auto* control = new RavlinKvtRFWidget(new QWidget(window), options);
     ASSERT_EQ(control->control().OpenRF(ecr, kvt), orfOpenOk);
     QCoreApplication::postEvent(window, new QEvent(QEvent::User));
     delete window;

@@ -24,7 +24,7 @@ std::string SimTerminal24::send(int mode, std::string_view data)
     m.iFlag = 0;
     m.iSynchro = synchro_;
     m.sEchoCode = echo_ = "E" + std::to_string(synchro_ % 10) + "Z";
-    m.iScreen = screen_;
+    m.iScreen = sentScreen_ = screen_;
     m.sContent = std::to_string(mode) + std::string(data);
     last_ = runtime::BuildMessageBody(m);
     sendRaw(last_);
@@ -60,7 +60,7 @@ int SimTerminal24::poll()
             faults_.push_back(where + "address " + std::to_string(m.iTermAddress));
         if (m.sContent == "<ACK>") {
             ++acks_;
-            if (m.iFlag != 1 || m.iSynchro != synchro_ || m.sEchoCode != "000")
+            if (m.iFlag != 1 || m.iSynchro != synchro_ || m.sEchoCode != "000" || m.iScreen != sentScreen_)
                 faults_.push_back(where + "acknowledgement " + d.data);
         } else {
             ++answers_;

@@ -24,6 +24,7 @@
 #include "CommandesEcran.h"
 #include "FormAbout.h"
 #include "FormCode.h"
+#include "ConversionModele.h"
 #include "FormLecteur.h"
 #include "FormSaisie.h"
 #include "Intro.h"
@@ -337,6 +338,7 @@ ChangementModele& Generateur::Changement()
             Boutons[12]->setEnabled(false);
         };
         changement_ = std::make_unique<ChangementModele>(etat_, std::move(s));
+        changement_->convertirModele = [this](int p, int n) { return convertitModele(p, n); };
     }
     return *changement_;
 }
@@ -726,6 +728,48 @@ void Generateur::mDeselectF1F9_Click() { Commandes().GroupeTouches(10, 18, 0); }
 void Generateur::changeModele(int code, bool depuisMenu)
 {
     Changement().Change(code, depuisMenu);
+}
+
+namespace {
+// The chart surface and the terminal window, as a model conversion sees them.
+class HoteFenetre : public HoteConversion {
+public:
+    HoteFenetre(QWidget& out, std::function<void(int)> apresZoom, std::function<void()> rafraichit)
+        : out_(out), apresZoom_(std::move(apresZoom)), rafraichit_(std::move(rafraichit))
+    {
+    }
+    void RedessinGraphe(bool visible) override
+    {
+        out_.setVisible(visible);
+        if (visible)
+            out_.update();
+    }
+    int LargeurSurface() const override { return out_.width(); }
+    int HauteurSurface() const override { return out_.height(); }
+    void ApresZoom(int ancre) override { apresZoom_(ancre); }
+    void RafraichissementFinal() override { rafraichit_(); }
+
+private:
+    QWidget& out_;
+    std::function<void(int)> apresZoom_;
+    std::function<void()> rafraichit_;
+};
+}
+
+bool Generateur::convertitModele(int iModelePrecedent, int iModeleNouveau)
+{
+    HoteFenetre hote(
+        *Out,
+        [this](int ancre) {
+            // The anchor becomes current as AllerEcran makes it, but the terminal window is not
+            // written back: it still shows the previous model's screen.
+            graphique_->SynchroniseBarres();
+            graphique_->AjusterPolice();
+            iEcranCourant = static_cast<int16_t>(ancre);
+            Lecteur().TransfertDonneesVersTerminal(ancre);
+        },
+        [this] { Lecteur().TransfertDonneesVersTerminal(iEcranCourant); });
+    return ConversionModele(etat_, graphe, hote).Convertir(iModelePrecedent, iModeleNouveau);
 }
 
 void Generateur::mGorvath_Click()

@@ -205,6 +205,8 @@ private:
     void creeMenus();
     void creeBarreOutils();
     void changeModele(int code, bool depuisMenu);
+    // The conversion a model change calls; false when it refused the change.
+    bool convertitModele(int iModelePrecedent, int iModeleNouveau);
     void afficheNumeroEcran(int n);
     void afficheEtatEcran1();
     void marqueModifie();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -86,6 +87,12 @@ void FormSaisie::Form_Load()
 {
     const TexteLangue& t = etat_.Texte;
     setWindowTitle(Q(t(134)));
+    // A loaded dialog starts its spinner at 1, so that filling it shows the minimum as a fresh
+    // one does (" 5", but "1").
+    {
+        const QSignalBlocker silence(VScroll1);
+        VScroll1->setValue(1);
+    }
     const std::pair<QWidget*, int> legendes[] = {
         {Frame3, 135}, {Check1, 136}, {CheckScan, 137}, {CheckBlocageClavier, 138}, {Option1, 139},
         {Option2, 140}, {Option3, 141}, {Option4, 142}, {Option5, 277}, {Option6, 278}, {Option7, 279},
@@ -145,6 +152,8 @@ void FormSaisie::Remplit(int iEcran)
     Text1->setText(QString::number(m.iMinimum));
     VScroll1->setValue(static_cast<int>(nombre(Text1->text(), 0, 64)));
     optionsTouches(false);
+    // A refill of the open dialog must not carry the last screen's next screen over.
+    ComboSaisieInterne->setCurrentIndex(-1);
     if (m.iSaisieMasseRapide > 0) {
         Option3->setChecked(true);
     } else if (m.lEcranSuivantSaisieInterne > 0) {

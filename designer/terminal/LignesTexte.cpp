@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EtatGenerateur.h"
+#include "TableModeles.h"
 #include "ecran/cEcran.h"
 
 namespace {
@@ -48,13 +49,7 @@ std::string RenvoieToutTexte(EtatGenerateur& etat, int ecran, int ligne)
 
 void RafraichitLignesAffichees(EtatGenerateur& etat)
 {
-    int lignes = 0;
-    if (etat.iModele >= 1 && etat.iModele <= 3)
-        lignes = 4;
-    else if (etat.iModele == 4 || etat.iModele == 5)
-        lignes = 8;
-    else if (etat.iModele >= 6 && etat.iModele <= 8)
-        lignes = 20;
+    const int lignes = TableModeles::LignesAffichees(etat.iModele);
     for (int ecran = 1; ecran <= EtatGenerateur::kEcrans; ++ecran)
         for (int l = 1; l <= lignes; ++l)
             etat.LigneAffichee(l, ecran) = RenvoieToutTexte(etat, ecran, l);

@@ -164,3 +164,35 @@ TEST_F(BancModele, UnknownModelCodeInAFileOpensAsK43)
     for (int k = 1; k <= 20; ++k)
         EXPECT_EQ(Ligne(k), "") << k;
 }
+
+// The pens of the toolbar paint what is selected on the current line of the terminal, and
+// "Valider" writes the painted line into the current screen.
+TEST_F(BancModele, PenButtonsPaintTheCurrentLineAndValiderCommitsIt)
+{
+    dialogues.answer(MsgAnswer::Ok);
+    g->mK54_Click();
+    auto& ligne = L().Ecran.RTF[2];
+    ligne.FixeTexte("Qty: 12345");
+    ligne.Selectionne(5, 5);
+    L().Ecran.RTF[3].FixeTexte(std::string(15, 'z'));
+    L().Ecran.RTF[3].Selectionne(15, 0);
+    L().RTF_GotFocus(2);
+    g->Toolbar1_ButtonClick("Champs");
+    EXPECT_EQ(ligne.Texte(), "Qty: #####");
+    EXPECT_EQ(L().Ecran.RTF[3].Texte(), std::string(15, 'z'));
+    ligne.Selectionne(0, 3);
+    g->Toolbar1_ButtonClick("Saisie");
+    EXPECT_EQ(ligne.Texte(), "---: #####");
+    g->Toolbar1_ButtonClick("Texte");
+    g->Toolbar1_ButtonClick("Valider");
+    cEcran& e = etat.Ecran(1);
+    EXPECT_EQ(e.MonAffichage(2)->sTexte, ": ");
+    EXPECT_EQ(e.MonAffichage(2)->GetX(), 3);
+    EXPECT_EQ(e.MonChamps(2)->GetX(), 5);
+    EXPECT_EQ(e.MonChamps(2)->GetLongueur(), 5);
+    EXPECT_EQ(e.MonActivationSaisie()->GetY(), 1);
+    EXPECT_EQ(e.MonActivationSaisie()->iMaximum, 3);
+    EXPECT_EQ(e.MonActivationSaisie()->sDefautChar, "-");
+    EXPECT_EQ(L().Ecran.RTF[2].Texte(), "---: #####");  // shown again from the screen
+    EXPECT_EQ(etat.iModifie, 1);
+}

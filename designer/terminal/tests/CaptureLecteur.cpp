@@ -1,13 +1,17 @@
-// Shows the terminal window with a sample screen for some models and saves each as a PNG:
+// Shows the terminal window with a sample screen for some models, then its two dialogs, and
+// saves each as a PNG:
 // capture_lecteur <folder> <program folder> [model codes...]. Not a test: run it under a
 // virtual display (scripts/captures-terminal) to look at the window.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "FormLecteur.h"
+#include "FormMSG.h"
+#include "FormSaisie.h"
 #include "TableModeles.h"
 #include "ecran/cEcran.h"
 #include "platform/ui/WindowHelpers.h"
@@ -70,6 +74,27 @@ int main(int argc, char** argv)
             resultat = 1;
         else
             std::printf("%s\n", qPrintable(nom));
+    }
+    // The two dialogs of the window: the input settings of the sample screen and the prompt.
+    FormSaisie saisie(etat, LiensSaisie{});
+    saisie.show();
+    saisie.Remplit(1);
+    int32_t validee = 0;
+    int16_t saisi = 0;
+    FormMSG invite(etat, validee, saisi);
+    invite.setWindowTitle(QString::fromStdString(etat.Texte(276) + " 7"));
+    invite.Text1->setText("12");
+    invite.Text1->selectAll();
+    invite.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const std::pair<QWidget*, const char*> dialogues[] = {{&saisie, "FormSaisie"}, {&invite, "FormMSG"}};
+    for (const auto& [fenetre, nom] : dialogues) {
+        const QString chemin = QString("%1/%2.png").arg(dossier, nom);
+        if (!ravlin::platform::captureWindow(*fenetre).save(chemin))
+            resultat = 1;
+        else
+            std::printf("%s\n", qPrintable(chemin));
     }
     return resultat;
 }

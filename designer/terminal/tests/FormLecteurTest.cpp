@@ -223,6 +223,8 @@ TEST_F(BancLecteur, TypingFollowsThePen)
     Modele(3);
     f->TransfertDonneesVersTerminal(1);
     f->show();
+    f->activateWindow();
+    QApplication::processEvents();
     LigneRTF* l = f->RTF[2];
     l->setFocus();
     ligneCourante = 2;
@@ -456,4 +458,54 @@ TEST_F(BancLecteur, PicturesAreDecodedBeforeUse)
     EXPECT_FALSE(f->PrepareImage((d.chemin() / "absent.pfo").string()));
     f->PoseImage();
     EXPECT_EQ(f->Image1->pixmap().size(), QSize(24, 40));
+}
+
+// The user's own gestures on the window: a click on a line puts the caret at the column under
+// the pointer, typing follows the pen, a right click marks the line, and clicks on the key
+// images make keys usable and link them; everything reaches the screen on the way back.
+TEST_F(BancLecteur, MouseAndKeyboardOnTheWindow)
+{
+    Modele(4);
+    etat.Ecran(1).MonAffichage(2)->sTexte = "Qty";
+    f->TransfertDonneesVersTerminal(1);
+    f->show();
+    f->activateWindow();
+    QApplication::processEvents();
+    LigneRTF* l = f->RTF[2];
+    const int y = l->height() / 2;
+    int x = 0;
+    while (l->ColonneEn(x) < 3)  // the pointer just before column 3
+        ++x;
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(x, y));
+    EXPECT_EQ(ligneCourante, 2);
+    EXPECT_EQ(f->Ecran.RTF[2].SelStart(), 3);
+    stylo = LigneAffichage::kBleu;
+    QTest::keyClicks(l, "  ");
+    EXPECT_EQ(f->Ecran.RTF[2].Texte(), "Qty##");
+    QTest::mouseClick(l, Qt::RightButton, {}, QPoint(x, y));
+    EXPECT_TRUE(f->Ecran.RTF[2].Marquee());
+
+    ImageTouche* un = f->bToucheFonction[1];
+    ASSERT_TRUE(un->isVisible());
+    QTest::mouseClick(un, Qt::LeftButton, {}, un->rect().center());
+    EXPECT_TRUE(Visible(f->Shape1[1]));
+    Invite("9");
+    ImageTouche* sept = f->bToucheFonction[7];
+    QTest::mouseClick(sept, Qt::RightButton, {}, sept->rect().center());
+    // The Function key shows F1 to F9 in place of the digits.
+    ImageTouche* fonction = f->bToucheFonction[27];
+    QTest::mouseClick(fonction, Qt::LeftButton, {}, fonction->rect().center());
+    EXPECT_FALSE(un->isVisible());
+    EXPECT_TRUE(f->bToucheFonction[10]->isVisible());
+
+    f->TransfertTerminalVersDonnees(1);
+    cEcran& e = etat.Ecran(1);
+    EXPECT_EQ(e.MonAffichage(2)->sTexte, "Qty");
+    EXPECT_EQ(e.MonAffichage(2)->lTypeTexte, 1);
+    EXPECT_EQ(e.MonChamps(2)->GetX(), 3);
+    EXPECT_EQ(e.MonChamps(2)->GetLongueur(), 2);
+    EXPECT_EQ(Touches().i1, 1);
+    EXPECT_EQ(Touches().i7, 1);
+    EXPECT_EQ(Touches().iMenuSi7, 9);
+    f->hide();
 }

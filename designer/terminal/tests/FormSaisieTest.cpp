@@ -193,6 +193,13 @@ TEST_F(BancSaisie, InternalNextScreenPassesThrough)
     f->Remplit(1);
     f->Command1_Click();
     EXPECT_EQ(M().lEcranSuivantSaisieInterne, 40);
+    // Filled again while open, from a screen without one: the other screen's is not carried over.
+    f->Remplit(1);
+    M(2).lEcranSuivantSaisieInterne = 0;
+    f->Remplit(2);
+    f->Command1_Click();
+    EXPECT_EQ(M(2).lEcranSuivantSaisieInterne, 0);
+    EXPECT_EQ(M(1).lEcranSuivantSaisieInterne, 40);
     M().lEcranSuivantSaisieInterne = 5000;  // no such position: nothing is selected
     f->Remplit(1);
     f->Command1_Click();
@@ -214,4 +221,17 @@ TEST_F(BancSaisie, MinimumBoxTakesDigitsOnly)
     EXPECT_EQ(f->Text1->text(), " 5");
     f->Command2_Click();
     EXPECT_FALSE(f->isVisible());
+}
+
+// Each opening after OK or Cancel loads the dialog anew: the minimum shows as on a fresh load.
+TEST_F(BancSaisie, ReopenedDialogShowsTheMinimumAsAFreshOne)
+{
+    const std::pair<int, QString> cas[] = {{5, " 5"}, {5, " 5"}, {1, "1"}, {1, "1"}, {0, " 0"}};
+    for (const auto& [minimum, texte] : cas) {
+        M().iMinimum = static_cast<int16_t>(minimum);
+        f->Form_Load();
+        f->Remplit(1);
+        EXPECT_EQ(f->Text1->text(), texte) << minimum;
+        f->Command2_Click();
+    }
 }

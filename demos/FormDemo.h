@@ -56,15 +56,29 @@ public:
     void CmdGetVersion_Click();
     void Form_Unload();
     void Form_Terminate();
-    void Controle_Trace(const std::string& sMsgTrace);
-    void Controle_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
-                             int16_t iSynchro);
+    // The control's events; each program's control is named after it (RavlinKvtRF1, Ravlin24RF1).
+    void RavlinKvtRF1_Trace(const std::string& sMsgTrace) { Controle_Trace(sMsgTrace); }
+    void RavlinKvtRF1_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
+                                 int16_t iSynchro)
+    {
+        Controle_Transition(sData, iTerAdress, iMode, iScreen, iSynchro);
+    }
+    void Ravlin24RF1_Trace(const std::string& sMsgTrace) { Controle_Trace(sMsgTrace); }
+    void Ravlin24RF1_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
+                                int16_t iSynchro)
+    {
+        Controle_Transition(sData, iTerAdress, iMode, iScreen, iSynchro);
+    }
+
     void Timer1_Timer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Controle_Trace(const std::string& sMsgTrace);
+    void Controle_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
+                             int16_t iSynchro);
     void demarre(int32_t langue);
     // Inserts at the caret, then moves the caret up to the next "1".
     void ecritJournal(const std::string& texte);

@@ -27,6 +27,8 @@ struct Chart {
     std::array<cTouches, Graphe::kEcrans + 1> touches{};
     std::array<std::string, 21> lignes{};
     DessinGraphe::Textes textes;
+    // Kept across redraws as the chart keeps it.
+    DessinGraphe::CacheTextes cache;
     LiensGraphe liens;
 
     explicit Chart(bool proches)
@@ -37,14 +39,15 @@ struct Chart {
         graphe.ZoomGraphe(1.2f, surface.width(), surface.height());
         for (int i = 1; i <= Graphe::kEcrans; ++i)
             for (int k = 0; k < 25; ++k)
-                touches[static_cast<size_t>(i)].setTarget(k, 
-                                                              static_cast<int16_t>((i + k * (proches ? 1 : 7)) % 100 + 1));
+                touches[static_cast<size_t>(i)].setTarget(k,
+                                                          static_cast<int16_t>((i + k * (proches ? 1 : 7)) % 100 + 1));
         for (int k = 1; k <= 20; ++k)
             lignes[static_cast<size_t>(k)] =
                 k <= 4 ? "LIGNE " + std::to_string(k) + " DE L'ECRAN      " : std::string(24, ' ');
         textes.ligne = [this](int ligne, int) -> const std::string& { return lignes[static_cast<size_t>(ligne)]; };
         textes.titre = "Ecran";
         textes.modele = 3;
+        textes.cache = &cache;
         police.AjusterPolice(graphe, 3, 16, DessinGraphe::Mesure(surface));
         liens.ConstruireTableLiens([this](int i) -> const cTouches& { return touches[static_cast<size_t>(i)]; });
     }

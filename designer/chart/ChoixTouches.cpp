@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "UtilitairesFenetre.h"
 #include "platform/ui/Twips.h"
@@ -21,6 +22,8 @@ constexpr int kTailles[6][2] = {{1905, 300}, {1485, 375}, {1260, 375}, {1170, 37
 ChoixTouches::ChoixTouches(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("ChoixTouches");
+    // Left open, it must not keep the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Choix de la touche de transition"));
     setFixedSize(twipsSize(4365, 6090));
     for (int k = 0; k < 25; ++k) {
@@ -49,7 +52,11 @@ void ChoixTouches::Ouvrir()
             r = twipsRect(1395, 240 + 330 * (k - 10), 675, 300);
         else
             r = twipsRect(360, 240 + 330 * (k - 9), kTailles[k - 19][0], kTailles[k - 19][1]);
-        Option1[static_cast<size_t>(k)]->setGeometry(r);
+        // Wide enough for the whole caption in this platform's font, which may be wider than
+        // the one the design was measured in.
+        QRadioButton* o = Option1[static_cast<size_t>(k)];
+        r.setWidth(std::max(r.width(), o->sizeHint().width()));
+        o->setGeometry(r);
     }
     show();
     MetPremierPlan(*this);

@@ -7,6 +7,7 @@
 #include "EtatGenerateur.h"
 #include "FormTrame.h"
 #include "QtTexte.h"
+#include "UtilitairesTexte.h"
 #include "ecran/cAffichage.h"
 #include "ecran/cEcran.h"
 #include "ecran/cTouches.h"
@@ -83,7 +84,8 @@ void CommandesEcran::Menu_trame_ecran_Click()
     fichier.close();
     if (!fichier) {
         const std::string raison = errno ? std::strerror(errno) : "";
-        dialogues_.messageBox(QStringLiteral("Impossible d'\u00e9crire ") + QString::fromStdString(chemin.string()) +
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "Could not write ", "Impossible d'\u00e9crire ")) +
+                                  QString::fromStdString(chemin.string()) +
                                   (raison.empty() ? QString() : " : " + QString::fromStdString(raison)),
                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Trame"));
     }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QStaticText>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "Graphe.h"
 #include "LiensGraphe.h"
@@ -17,11 +19,24 @@ class DessinGraphe {
 public:
     static const QColor kCouleurFond;  // RGB(230, 230, 240): box fill and links on screen
 
+    // Texts laid out once and then drawn from that layout, with the same pixels: a redraw draws
+    // some 500 texts that seldom change from one redraw to the next.
+    class CacheTextes {
+    public:
+        const QStaticText& Texte(int points, const std::string& cp1252);
+
+    private:
+        static constexpr size_t kMaximum = 8192;
+        size_t nombre_ = 0;
+        std::unordered_map<int, std::unordered_map<std::string, QStaticText>> textes_;
+    };
+
     struct Textes {
         // Composed text of display line (1 to 20) of a screen (1 to 100), Windows-1252.
         std::function<const std::string&(int ligne, int ecran)> ligne;
         std::string titre;  // the language text that names a box
         int modele = 3;
+        CacheTextes* cache = nullptr;  // kept across redraws by the caller; none: laid out afresh
     };
 
     static QFont Police(int points);

@@ -9,6 +9,8 @@
 FormTrame::FormTrame(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("FormTrame");
+    // Left open, it must not keep the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Trame"));
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

@@ -28,6 +28,7 @@ int GesteGraphe::BoiteSous(float x, float y, Zone zone) const
         case Zone::DebutLien: h = by - u + 5; b = by + d + 5; break;
         case Zone::Courant: h = by - u - 25; b = by + d + 10; break;
         case Zone::CibleLien: g = bx - 30; h = by - 30; dr = bx + 30; b = by + 30; break;
+        case Zone::Boite: h = by - u; b = by + d; break;
         }
         if (g <= px && px < dr && h <= py && py < b)
             return i;
@@ -158,8 +159,11 @@ GesteGraphe::Reponse GesteGraphe::Relachement(float x, float y)
         r.dessin = Dessin::Rectangle;
     } else if (bTraceLien) {
         bTraceLien = false;
-        // Only a release over a box names the target.
-        const int n = BoiteSous(x, y, Zone::CibleLien);
+        // Only a release over a box names the target: the area the moves follow, else anywhere
+        // on a box (a tall box reaches far beyond that area).
+        int n = BoiteSous(x, y, Zone::CibleLien);
+        if (n == 0)
+            n = BoiteSous(x, y, Zone::Boite);
         if (n != 0) {
             iEcranCibleLien = static_cast<int16_t>(n);
             r.ouvrirDialogue = true;

@@ -7,7 +7,7 @@
 // move, draw a link. Each event updates the chart geometry and says what the window must do.
 class GesteGraphe {
 public:
-    enum class Zone { Deplacement, DebutLien, Courant, CibleLien };
+    enum class Zone { Deplacement, DebutLien, Courant, CibleLien, Boite };
     enum class Dessin {
         Aucun,
         Rafraichissement,  // full redraw

@@ -231,5 +231,15 @@ int Graphe::NiveauSelonEtendue(int modele) const
 void Graphe::FixeNiveau(int niveau)
 {
     iNiveauZoom = static_cast<int16_t>(niveau);
-    BornesNiveau(niveau);
+    if (niveau < 3 || niveau > 6)
+        return;
+    // The chart stays where it stands: a value brought within the new bounds is taken as the
+    // one already applied, so that no box moves.
+    const BornesNiveauGraphe& b = kBornes[niveau - 3];
+    VScroll1 = BarreGraphe{b.vMin, b.vMax, VScroll1.Value};
+    VScroll1.Value = dansBornes(VScroll1, VScroll1.Value);
+    lAncienneValeurV = VScroll1.Value;
+    HScroll1 = BarreGraphe{b.hMin, b.hMax, HScroll1.Value};
+    HScroll1.Value = dansBornes(HScroll1, HScroll1.Value);
+    lAncienneValeurH = HScroll1.Value;
 }

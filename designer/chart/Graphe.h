@@ -92,6 +92,6 @@ public:
     // The level that extents of the given model stand at (3 to 6), read from the left extent:
     // used to take a chart from a file at its saved scale.
     int NiveauSelonEtendue(int modele) const;
-    // Sets the level without scaling anything, with the bounds of that level.
+    // Sets the level with the bounds of that level, without scaling or moving anything.
     void FixeNiveau(int niveau);
 };

@@ -47,6 +47,7 @@ DessinGraphe::Textes Graphique::Textes() const
     t.ligne = [etat](int ligne, int ecran) -> const std::string& { return etat->LigneAffichee(ligne, ecran); };
     t.titre = etat_.Texte(185);
     t.modele = etat_.iModele;
+    t.cache = &cacheTextes_;
     return t;
 }
 

@@ -89,4 +89,5 @@ private:
     QScrollBar& vscroll_;
     LiensGraphique liens_;
     std::unique_ptr<ChoixTouches> choix_;
+    mutable DessinGraphe::CacheTextes cacheTextes_;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTime>
 #include <QWidget>
 
 #include "platform/text/CodePage.h"
@@ -17,12 +18,12 @@ QString texte(const std::string& cp1252)
     return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
 }
 
+// Where the print could not go: the caller words the message in the interface language.
 QString echec(QPrinter& imprimante)
 {
-    QString t = QStringLiteral("Impression impossible");
     if (!imprimante.outputFileName().isEmpty())
-        t += " : " + imprimante.outputFileName();
-    return t;
+        return imprimante.outputFileName();
+    return imprimante.printerName().isEmpty() ? QStringLiteral("-") : imprimante.printerName();
 }
 
 // Lines one under the other from the top of the page, a new page when one is full.
@@ -107,4 +108,18 @@ QImage Impression::CopieEcran()
         p.drawPixmap(w->geometry().topLeft() - zone.topLeft(), w->grab());
     }
     return image;
+}
+
+QString Impression::Heure(const QTime& heure, const QLocale& langue)
+{
+    const QString modele = langue.timeFormat(QLocale::LongFormat);
+    QString sansZone;
+    bool cite = false;
+    for (const QChar c : modele) {
+        if (c == QLatin1Char('\''))
+            cite = !cite;
+        if (cite || c != QLatin1Char('t'))
+            sansZone += c;
+    }
+    return langue.toString(heure, sansZone.trimmed());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QLocale>
 #include <QString>
 #include <memory>
 #include <string>
@@ -21,13 +22,17 @@ public:
     // cancelled.
     std::unique_ptr<QPrinter> ChoisirImprimante();
 
-    // Each returns "" when printed, else what went wrong.
+    // Each returns "" when printed, else the file or printer that could not be printed to.
     static QString ImprimerDocumentTexte(QPrinter& imprimante, const std::vector<std::string>& lignes);
     static QString ImprimerGraphe(QPrinter& imprimante, const std::vector<std::string>& entete, const QImage& graphe);
     static QString ImprimerCopieEcran(QPrinter& imprimante, const QImage& copie);
 
     // The screen as the designer's own visible windows cover it, without the clipboard.
     static QImage CopieEcran();
+
+    // The time as the system writes it, hours to seconds, without the time zone that the long
+    // format carries.
+    static QString Heure(const QTime& heure, const QLocale& langue = QLocale::system());
 
 private:
     ravlin::platform::Dialogs& dialogues_;

@@ -4,9 +4,10 @@
 #include <cmath>
 
 namespace {
+// Extents come from files: a result past 32 bits stops at the end of the range.
 int32_t arrondi(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));
+    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 }
 
@@ -50,12 +51,12 @@ void PoliceBoite::AjusterPolice(const Graphe& graphe, int modele, int colonnes, 
     }
 }
 
-std::optional<int32_t> PoliceBoite::HautLigne(int modele, int k, int32_t y) const
+std::optional<int64_t> PoliceBoite::HautLigne(int modele, int k, int64_t y) const
 {
     const int lignes = NombreLignes(modele);
     if (k < 1 || k > lignes)
         return std::nullopt;
-    const int32_t d = lDecalageLigne[static_cast<size_t>(k)];
+    const int64_t d = lDecalageLigne[static_cast<size_t>(k)];
     // The last two lines of a 4-line box hang below the reference point.
     if (lignes == 4 && k >= 3)
         return y + d;

@@ -27,6 +27,6 @@ public:
     void AjusterPolice(const Graphe& graphe, int modele, int colonnes, const Mesure& mesure);
     // The top of display line k (1 to 20) of a box whose reference point is at y; none when the
     // model draws no such line.
-    std::optional<int32_t> HautLigne(int modele, int k, int32_t y) const;
+    std::optional<int64_t> HautLigne(int modele, int k, int64_t y) const;
     static int NombreLignes(int modele);
 };

@@ -374,6 +374,13 @@ void Generateur::marqueModifie()
     Boutons[12]->setEnabled(true);
 }
 
+void Generateur::marqueDocumentModifie()
+{
+    etat_.iModifie = 1;
+    if (!sFichierCourant.empty())
+        legende(true);
+}
+
 void Generateur::afficheNumeroEcran(int n)
 {
     Panneaux[1]->setText(Q(etat_.Texte(10) + ":" + NombreBasic(n) + "/" + NombreBasic(100)));
@@ -656,14 +663,15 @@ ListeDocument::Source Generateur::sourceImpression()
     source.fichier = sFichierCourant;
     const QDateTime maintenant = QDateTime::currentDateTime();
     source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
-    source.heure = CP(QLocale::system().toString(maintenant.time(), QLocale::LongFormat));
+    source.heure = CP(Impression::Heure(maintenant.time()));
     return source;
 }
 
 void Generateur::signaleImpression(const QString& erreur)
 {
     if (!erreur.isEmpty())
-        dialogues_.messageBox(erreur, MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "Printing failed: ", "Impression impossible : ")) + erreur,
+                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
 }
 
 void Generateur::mImprimerFormatTexte_Click()
@@ -708,7 +716,7 @@ CommandesEcran& Generateur::Commandes()
         liens.ecranCourant = [this] { return static_cast<int>(iEcranCourant); };
         liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
         liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
-        liens.marqueModifie = [this] { marqueModifie(); };
+        liens.marqueModifie = [this] { marqueDocumentModifie(); };
         commandesEcran_ = std::make_unique<CommandesEcran>(etat_, dialogues_, std::move(liens));
     }
     return *commandesEcran_;
@@ -910,7 +918,7 @@ void Generateur::creeGraphique()
     liens.fixeEcranCourant = [this](int n) { iEcranCourant = static_cast<int16_t>(n); };
     liens.transfertTerminalVersDonnees = [this](int n) { Lecteur().TransfertTerminalVersDonnees(n); };
     liens.transfertDonneesVersTerminal = [this](int n) { Lecteur().TransfertDonneesVersTerminal(n); };
-    liens.marqueModifie = [this] { marqueModifie(); };
+    liens.marqueModifie = [this] { marqueDocumentModifie(); };
     liens.styloTexte = [this] { stylo(7, 0); };
     liens.apresAutreBouton = [this] {
         Boutons[12]->setEnabled(false);

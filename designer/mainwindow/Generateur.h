@@ -210,6 +210,8 @@ private:
     void afficheNumeroEcran(int n);
     void afficheEtatEcran1();
     void marqueModifie();
+    // A change of the chart or of the key tables: the flag and the caption, "Valider" untouched.
+    void marqueDocumentModifie();
     void legende(bool modifie);
     void stylo(int bouton, int32_t couleur);
     void disposition(int largeur, int hauteur);

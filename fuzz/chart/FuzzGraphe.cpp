@@ -7,6 +7,7 @@
 #include "GesteGraphe.h"
 #include "Graphe.h"
 #include "LiensGraphe.h"
+#include "PoliceBoite.h"
 #include "ecran/cTouches.h"
 
 namespace {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int largeur = l.lit<uint16_t>() % 3000, hauteur = l.lit<uint16_t>() % 3000;
     while (!l.fini()) {
         const float x = static_cast<float>(l.lit<int16_t>()), y = static_cast<float>(l.lit<int16_t>());
-        switch (l.lit<uint8_t>() % 10) {
+        switch (l.lit<uint8_t>() % 11) {
         case 0: g.ZoomGraphe(0.5f, largeur, hauteur); break;
         case 1: g.ZoomGraphe(2.0f, largeur, hauteur); break;
         case 2: g.ZoomGraphe(1.2f, largeur, hauteur); break;
@@ -65,6 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 6: geste.Appui(1 << (l.lit<uint8_t>() % 3), l.lit<uint8_t>() % 8, x, y); break;
         case 7: geste.Deplacement(x, y, largeur, hauteur); break;
         case 8: geste.Relachement(x, y); break;
+        case 10: {
+            // Text placement from extents as a file holds them, with a measure of fixed pitch.
+            PoliceBoite police;
+            const int modele = 1 + l.lit<uint8_t>() % 8;
+            police.AjusterPolice(g, modele, 24, [](int points, const std::string& t) {
+                return PoliceBoite::Taille{static_cast<int32_t>(t.size()) * points, points + 2};
+            });
+            for (int k = 1; k <= 20; ++k)
+                police.HautLigne(modele, k, g.Position(1 + k % Graphe::kEcrans).Y);
+            break;
+        }
         case 9: {
             liens.ConstruireTableLiens([](int i) -> const ravlin::ecran::cTouches& { return touches[i]; });
             std::array<PointGraphe, 7> p{};

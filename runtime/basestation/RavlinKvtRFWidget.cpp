@@ -13,7 +13,7 @@ RavlinKvtRFWidget::RavlinKvtRFWidget(QWidget* parent, linkcontrol::QDXCCTLOption
 RavlinKvtRFWidget::~RavlinKvtRFWidget()
 {
     // The link control serves the event loop while it releases the line.
-    dropAncestorEvents();
+    dropEventsOfDyingAncestors();
     control_.reset();
 }
 

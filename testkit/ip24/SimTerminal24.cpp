@@ -23,8 +23,8 @@ std::string SimTerminal24::send(int mode, std::string_view data)
     m.iTermAddress = address_;
     m.iFlag = 0;
     m.iSynchro = synchro_;
-    m.sEchoCode = "E" + std::to_string(synchro_ % 10) + "Z";
-    m.iScreen = screen_;
+    m.sEchoCode = echo_ = "E" + std::to_string(synchro_ % 10) + "Z";
+    m.iScreen = sentScreen_ = screen_;
     m.sContent = std::to_string(mode) + std::string(data);
     last_ = runtime::BuildMessageBody(m);
     sendRaw(last_);
@@ -60,12 +60,16 @@ int SimTerminal24::poll()
             faults_.push_back(where + "address " + std::to_string(m.iTermAddress));
         if (m.sContent == "<ACK>") {
             ++acks_;
-            if (m.iFlag != 1 || m.iSynchro != synchro_ || m.sEchoCode != "000")
+            if (m.iFlag != 1 || m.iSynchro != synchro_ || m.sEchoCode != "000" || m.iScreen != sentScreen_)
                 faults_.push_back(where + "acknowledgement " + d.data);
         } else {
             ++answers_;
-            if (m.iSynchro != synchro_ && m.sEchoCode != "000")
+            // Answers echo the message's synchro number and echo code; one the host made up
+            // outside an event (SendScreen) carries "000" but still the synchro number.
+            if (m.iSynchro != synchro_)
                 faults_.push_back(where + "answer for synchro " + std::to_string(m.iSynchro));
+            if (m.sEchoCode != echo_ && m.sEchoCode != "000")
+                faults_.push_back(where + "answer with echo code " + m.sEchoCode);
             if (check_) {
                 if (const std::string fault = check_(m); !fault.empty())
                     faults_.push_back(where + fault);

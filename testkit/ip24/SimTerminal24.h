@@ -3,7 +3,8 @@
 // control's port, since the control answers every terminal on its own port number. It sends
 // terminal messages as a terminal does (a new synchro number per message, the last one again
 // for a repeat), reads the control's datagrams and checks each: an acknowledgement must carry
-// the synchro number just sent, an answer must carry it too and pass the test's check.
+// the synchro number and screen just sent, an answer the synchro number and echo code (or "000")
+// and pass the test's check.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,8 @@ private:
     std::int16_t synchro_ = 0;
     std::int16_t screen_ = 0;
     std::string last_;
+    std::string echo_;
+    std::int16_t sentScreen_ = 0;
     Clock::time_point lastSent_{};
     platform::UdpEndpoint socket_;
     std::vector<Received> received_;

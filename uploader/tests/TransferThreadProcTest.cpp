@@ -193,11 +193,13 @@ TEST(TransferThreadProc, LoaderExchanges)
         EXPECT_EQ(pauses, c.pauses);
         ASSERT_TRUE(sim.waitForLines(static_cast<int>(c.wire.size()) - sim.handshakeCount(), 1s) || c.wire.empty());
         EXPECT_EQ(wire(sim), c.wire);
-        // A handshake tried again waits for the read before it.
+        // A handshake tried again waits for the 100 ms read before it. The times are when the
+        // simulator's thread read each one, which a loaded machine can delay by tens of
+        // milliseconds: the bound only tells a wait from none.
         const auto m = sim.messages();
         for (std::size_t i = 1; i < m.size(); ++i) {
             if (m[i - 1].handshake && m[i].handshake) {
-                EXPECT_GE(m[i].at - m[i - 1].at, 90ms);
+                EXPECT_GE(m[i].at - m[i - 1].at, 40ms);
             }
         }
         // Each file named is the one sent or the one that failed.

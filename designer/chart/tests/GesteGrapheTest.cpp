@@ -114,6 +114,12 @@ TEST(GesteGraphe, LinkGestureNeedsABoxAtTheRelease)
     EXPECT_EQ(geste.iEcranCibleLien, 0);
     EXPECT_TRUE(geste.Relachement(205, 95).ouvrirDialogue);  // a loop
     EXPECT_EQ(geste.iEcranCibleLien, 1);
+    // Released on box 5 away from its reference point: still box 5.
+    geste.Appui(1, 1, 200, 100);
+    EXPECT_TRUE(geste.Relachement(341, 123).ouvrirDialogue);
+    EXPECT_EQ(geste.iEcranCibleLien, 5);
+    geste.Appui(1, 1, 200, 100);
+    EXPECT_FALSE(geste.Relachement(339, 123).ouvrirDialogue);
     // A modifier press beside every box starts nothing; its release redraws.
     geste.Appui(1, 2, 700, 500);
     EXPECT_FALSE(geste.bTraceLien);
@@ -231,10 +237,10 @@ TEST(PoliceBoite, FittingAndLineTops)
 
     g.EtendueBoites(5);
     p.AjusterPolice(g, 5, 16, mesure);
-    std::array<int32_t, 8> tops{};
+    std::array<int64_t, 8> tops{};
     for (int k = 1; k <= 8; ++k)
         tops[static_cast<size_t>(k - 1)] = *p.HautLigne(5, k, 0);
-    EXPECT_EQ(tops, (std::array<int32_t, 8>{-49, -38, -27, -16, -5, 6, 17, 28}));
+    EXPECT_EQ(tops, (std::array<int64_t, 8>{-49, -38, -27, -16, -5, 6, 17, 28}));
 
     g.EtendueBoites(7);
     p.AjusterPolice(g, 7, 24, mesure);

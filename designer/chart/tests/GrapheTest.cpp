@@ -279,10 +279,17 @@ TEST(Graphe, LevelReadFromTheExtents)
         g.EtendueBoite = c.etendue;
         EXPECT_EQ(g.NiveauSelonEtendue(c.modele), c.niveau) << c.modele << " " << c.etendue[0];
     }
-    g.VScroll1.Value = -700;
-    g.lAncienneValeurV = -700;
+    // A chart read from a file keeps its place when the bars take the bounds of its level.
+    g.DispositionChargement(4);
+    g.ChangeValeurV(-700);
+    g.ChangeValeurH(150);
+    const auto positions = g.PositionsEcrans;
     g.FixeNiveau(4);
     EXPECT_EQ(g.iNiveauZoom, 4);
     EXPECT_EQ(g.VScroll1.Value, -400);
+    EXPECT_EQ(g.HScroll1.Value, 100);
     EXPECT_EQ(g.HScroll1.Min, 100);
+    EXPECT_EQ(g.PositionsEcrans, positions);
+    g.ChangeValeurV(-390);  // the handling goes on from the value brought within the bounds
+    EXPECT_EQ(g.Position(1).Y, positions[1].Y + 100);
 }

@@ -8,11 +8,14 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "../../app/tests/BancDesigner.h"
 #include "ChoixTouches.h"
 #include "CommandesEcran.h"
 #include "FormAntenne.h"
+#include "CadreTouche.h"
+#include "FormLecteur.h"
 #include "FormTrame.h"
 #include "Generateur.h"
 #include "LecturePdf.h"
@@ -56,6 +59,18 @@ struct BancGraphe : ::testing::Test {
     {
         Graphe::FixePoint(g->graphe.Position(ecran), x, y);
         g->Rafraichissement();
+    }
+
+    bool Enregistre(const std::string& chemin)
+    {
+        dialogues.answerModal([](QDialog& d) {
+            auto& f = dynamic_cast<FormAntenne&>(d);
+            f.Option2->setChecked(true);
+            f.Command1_Click();
+            return f.result();
+        });
+        dialogues.answerFile(QString::fromStdString(chemin));
+        return g->EnregistrerDocument(true, false);
     }
 
     std::filesystem::path Pdf() const { return donnees.chemin() / "Generator.pdf"; }
@@ -119,6 +134,8 @@ TEST_F(BancGraphe, DraggingOneBoxMovesItAndMarksTheDocument)
     EXPECT_EQ(g->graphe.Position(7), (PointGraphe{450, 350}));
     EXPECT_EQ(g->graphe.Position(8), (PointGraphe{600, 300}));
     EXPECT_EQ(etat.iModifie, 1);
+    // "Valider" commits the terminal window's edits; a chart change leaves it as it was.
+    EXPECT_FALSE(g->Boutons[12]->isEnabled());
 
     // Dragged near the left edge, the chart scrolls by one step per move.
     QTest::mousePress(g->Out, Qt::LeftButton, {}, QPoint(450, 350));
@@ -194,6 +211,9 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     ASSERT_TRUE(choix.isVisible());
     EXPECT_EQ(choix.ToucheChoisie(), 0);
     EXPECT_EQ(choix.windowTitle(), "Choix de la touche de transition");
+    for (QRadioButton* o : choix.Option1)  // every caption shown whole
+        EXPECT_GE(o->width(), o->sizeHint().width()) << o->text().toStdString();
+    EXPECT_EQ(choix.Option1[23]->geometry().topLeft(), QPoint(24, 16 + 22 * 14));  // ESC
     EXPECT_EQ(etat.iModifie, 0);
     choix.Option1[23]->setChecked(true);  // ESC
     choix.Command1_Click();
@@ -203,6 +223,8 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     EXPECT_EQ(t.iEsc, 1);
     EXPECT_EQ(etat.iModifie, 1);
     EXPECT_EQ(choix.ToucheChoisie(), -1);
+    // The terminal shows screen 1: screen 12's new key is not framed there.
+    EXPECT_TRUE(g->Lecteur().Shape1[23]->isHidden());
 
     // Released over empty chart: no dialog, no key written.
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(500, 300));
@@ -219,9 +241,22 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSi0, 0);
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::AltModifier, QPoint(500, 300));
     QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::AltModifier, QPoint(500, 300));
+    g->iEcranCourant = 30;
+    g->Lecteur().TransfertDonneesVersTerminal(30);
+    ASSERT_TRUE(g->Lecteur().Shape1[0]->isHidden());
     QTest::mouseClick(choix.Command1, Qt::LeftButton);
     EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSi0, 30);
     EXPECT_EQ(etat.Ecran(30).MesTouches()->i0, 1);
+    // The source is the screen shown: its new key is framed at once.
+    EXPECT_FALSE(g->Lecteur().Shape1[0]->isHidden());
+
+    // A tall box is a target anywhere on it, not only near its reference point.
+    QTest::mousePress(g->Out, Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 200));
+    QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::ShiftModifier, QPoint(445, 280));
+    ASSERT_TRUE(choix.isVisible());
+    choix.Option1[24]->setChecked(true);  // Enter
+    choix.Command1_Click();
+    EXPECT_EQ(etat.Ecran(12).MesTouches()->iMenuSiEntree, 30);
 }
 
 TEST_F(BancGraphe, ZoomKeysAndScrollBars)
@@ -235,15 +270,18 @@ TEST_F(BancGraphe, ZoomKeysAndScrollBars)
     EXPECT_EQ(g->VScroll1->maximum(), 100);
     EXPECT_EQ(g->iEcranCourant, 1);
     EXPECT_NEAR(g->graphe.Position(1).X, g->Out->width() / 2.0, 0.5);
+    EXPECT_EQ(etat.iModifie, 1);  // the scaled chart is saved with the document
     QTest::keyClick(g->Out, '=');
     EXPECT_EQ(g->graphe.iNiveauZoom, 4);
     QTest::keyClick(g->Out, '+');
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
 
     const int32_t x = g->graphe.Position(1).X;
+    etat.iModifie = 0;
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the right arrow
     EXPECT_EQ(g->HScroll1->value(), -5);
     EXPECT_EQ(g->graphe.Position(1).X, x - 50);
+    EXPECT_EQ(etat.iModifie, 1);
     g->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(g->graphe.Position(1).X, x - 150);
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -379,6 +417,10 @@ TEST_F(BancGraphe, ChartPrintedToPdfLeavesTheChartAsItWas)
     EXPECT_EQ(pages[0][2], "E188: ");
     EXPECT_EQ(pages[0][3].rfind("Date: ", 0), 0u);
     EXPECT_NE(pages[0][3].find(" E189: "), std::string::npos);
+    // The time as the system writes it, without a time zone.
+    EXPECT_EQ(Impression::Heure(QTime(14, 3, 22), QLocale(QLocale::French, QLocale::France)), "14:03:22");
+    const QString anglais = Impression::Heure(QTime(14, 3, 22), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(anglais.startsWith("2:03:22") && anglais.endsWith("PM")) << anglais.toStdString();
     EXPECT_EQ(g->Out->Affichee(), avant);
 
     // The printable image: black outlines on white, no fill.
@@ -432,14 +474,7 @@ TEST_F(BancGraphe, OpeningAFileKeepsItsSavedScale)
     Place(3, 123, 456);
     const Graphe sauve = g->graphe;
     const std::string chemin = donnees.chemin() / "echelle.ecr";
-    dialogues.answerModal([](QDialog& d) {
-        auto& f = dynamic_cast<FormAntenne&>(d);
-        f.Option2->setChecked(true);
-        f.Command1_Click();
-        return f.result();
-    });
-    dialogues.answerFile(QString::fromStdString(chemin));
-    ASSERT_TRUE(g->EnregistrerDocument(true, false));
+    ASSERT_TRUE(Enregistre(chemin));
 
     g->ZoomGraphe(0.5f);
     g->ZoomGraphe(0.5f);
@@ -453,4 +488,40 @@ TEST_F(BancGraphe, OpeningAFileKeepsItsSavedScale)
     g->ZoomParDefaut();
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
     EXPECT_EQ(g->graphe.EtendueBoite, (Etendue{60, 60, 30, 24}));
+}
+
+TEST_F(BancGraphe, OpeningAFileSavedZoomedOutLeavesItsBoxesWhereTheyWere)
+{
+    g->ZoomGraphe(0.5f);
+    g->ZoomGraphe(0.5f);
+    Place(3, 123, 456);
+    const std::string chemin = donnees.chemin() / "loin.ecr";
+    ASSERT_TRUE(Enregistre(chemin));
+    g->ZoomGraphe(2.0f);
+    g->ZoomGraphe(2.0f);
+    g->VScroll1->setValue(-600);  // outside the bounds of the level the file was saved at
+
+    ASSERT_TRUE(g->OuvrirDocument(chemin));
+    EXPECT_EQ(g->graphe.iNiveauZoom, 3);
+    EXPECT_EQ(g->VScroll1->value(), -200);
+    EXPECT_EQ(g->graphe.Position(3), (PointGraphe{123, 456}));
+    EXPECT_EQ(etat.iModifie, 0);
+}
+
+TEST_F(BancGraphe, ChartFromADamagedFileDrawsWithoutTrouble)
+{
+    constexpr int32_t haut = std::numeric_limits<int32_t>::max(), bas = std::numeric_limits<int32_t>::min();
+    etat.Ecran(2).MesTouches()->iMenuSiESC = 3;
+    etat.Ecran(3).MesTouches()->iMenuSiEntree = 3;
+    etat.Ecran(4).MesTouches()->iMenuSi1 = 500;
+    etat.Ecran(2).MonAffichage(1)->sTexte = "LOIN";
+    Graphe::FixePoint(g->graphe.Position(2), haut, bas);
+    Graphe::FixePoint(g->graphe.Position(3), 300, 200);
+    for (const auto& etendue : {Etendue{haut, bas, haut, bas}, Etendue{bas, haut, bas, haut}, Etendue{1, 1, haut, haut}}) {
+        g->graphe.EtendueBoite = etendue;
+        g->Rafraichissement();
+        g->Chart().ImageImpression();
+        g->Toolbar1_ButtonClick("Zoom-");
+    }
+    EXPECT_TRUE(g->isVisible());
 }

@@ -50,13 +50,23 @@ public:
                                               testkit::Bytes(last_.begin(), last_.end())));
         return last_;
     }
+    // A frame lost on the air: the frame counter moves on without a frame.
+    void loseFrame() { ++counter_; }
+    // The terminal resynchronises (its description in the frame); its frames count from 0 again.
+    void resync()
+    {
+        sim_.queueTerminalFrame(station_, testkit::BaseStationSim::terminalFrame(static_cast<std::uint16_t>(dev_), 8, 0,
+                                                                              testkit::Bytes{0x00, 0x01, 3, 7, 0x34, 0x12}));
+        counter_ = 0;
+    }
     // The messages the control sent to this terminal, unpacked, in order.
     std::vector<tMessage> received() const
     {
         std::vector<tMessage> out;
         for (const auto& d : sim_.dataReceived(station_)) {
             // Terminal number (16-bit), flags (0x80: digit pairs packed), header word, data.
-            if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_)
+            // Only two-way data (frame type 4); the answer to a resynchronisation is the library's.
+            if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_ || (d[4] >> 4) != 4)
                 continue;
             const bool packed = (d[2] & 0x80) != 0;
             std::string body;

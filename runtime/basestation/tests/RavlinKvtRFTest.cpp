@@ -226,6 +226,28 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     EXPECT_EQ(control_->SendScreen(0, 1), sdscrTermNotConnected);
 }
 
+// The library reports a gap in a terminal's frames when the terminal resynchronises; the control
+// traces it and drops the frames held behind the gap, and the terminal's next sending is served.
+TEST_F(KvtRF, AGapInATerminalsFramesIsTracedDroppedAndServedAgain)
+{
+    ASSERT_EQ(control_->OpenRF(application(), network()), orfOpenOk);
+    ASSERT_TRUE(waitPolling());
+    startHost();
+    test::KvtTerminal a(*sim_, 1, 10, 3);
+    ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.send(0, ""); }));
+    const std::size_t seen = host_->events.size();
+    a.loseFrame();
+    a.send(2, "HELD");
+    a.resync();
+    ASSERT_TRUE(wait([&] { return traced("--delete frame--"); }));
+    EXPECT_TRUE(traced("[ERROR] DevID: 10LostFrame -> 1"));
+    EXPECT_EQ(host_->events.size(), seen);
+    ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.repeat(); }));
+    ASSERT_EQ(host_->events.size(), seen + 1);
+    EXPECT_EQ(host_->events.back(), std::make_pair(3, 2));
+    checkFrames({&a});
+}
+
 TEST_F(KvtRF, ALostFrameIsTracedAndDropped)
 {
     control_->Korvanet1_LostFrameEvent(10, 2);

@@ -25,10 +25,16 @@ QString ControlWidget::fromCp1252(const std::string& s)
     return QString::fromStdString(text::cp1252ToUtf8(s));
 }
 
-void ControlWidget::dropAncestorEvents()
+void ControlWidget::dropEventsOfDyingAncestors()
 {
-    for (QObject* o = this; o; o = o->parent())
-        QCoreApplication::removePostedEvents(o);
+    QCoreApplication::removePostedEvents(this);
+    // A parent deleting its children has already taken the child being deleted out of its list;
+    // a parent that still lists it lives on, and so do its own ancestors.
+    for (QObject *child = this, *p = parent(); p; child = p, p = p->parent()) {
+        if (p->children().contains(child))
+            break;
+        QCoreApplication::removePostedEvents(p);
+    }
 }
 
 void ControlWidget::resizeEvent(QResizeEvent* event)

@@ -21,9 +21,10 @@ protected:
     // Forwards the control's Transition and Trace events to the signals.
     void connectEvents(ControlCore& control);
     static QString fromCp1252(const std::string& s);
-    // Before a control that serves the event loop while it closes is destroyed with its window:
-    // events posted to the window being torn down must not be delivered.
-    void dropAncestorEvents();
+    // Before a control that serves the event loop while it closes is destroyed: events posted to
+    // this widget, and to the ancestors being torn down with it, must not be delivered. A window
+    // that lives on keeps its events.
+    void dropEventsOfDyingAncestors();
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,6 +9,23 @@
 
 using namespace ravlin::ecran;
 
+namespace {
+// The chart as the designer lays out a new document of the model at its default zoom: boxes
+// four to a row, sized for 16 columns and the model's lines, screen 1 at the top left.
+GrapheEcr GrapheDemo(int modele)
+{
+    const int lignes = modele >= 4 ? 8 : 4;
+    GrapheEcr graphe;
+    const int largeur = 143;                 // 1.2 x 6.6 x (16 + 2)
+    const int hauteur = static_cast<int>(1.2 * 4 * 3 * (lignes + 1));
+    for (int n = 0; n < 100; ++n)
+        graphe.positions.push_back({100 + (n % 4) * largeur, 60 + (n / 4) * hauteur});
+    graphe.etendueBoite = modele >= 4 ? std::array<std::int32_t, 4>{60, 60, 59, 48}
+                                      : std::array<std::int32_t, 4>{60, 60, 30, 24};
+    return graphe;
+}
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -16,11 +33,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path dossier = argv[1];
-    GrapheEcr graphe;
-    // Boxes in rows of ten, as a fresh document lays them out roughly.
-    for (int n = 0; n < 100; ++n)
-        graphe.positions.push_back({200 + (n % 10) * 1200, 200 + (n / 10) * 900});
-    graphe.etendueBoite = {0, 0, 1000, 700};
     struct Fichier {
         const char* nom;
         int modele;
@@ -29,6 +41,7 @@ int main(int argc, char** argv)
     for (const Fichier f : {Fichier{"DemoK43.ecr", 3, false}, Fichier{"DemoK43_eng.ecr", 3, true},
                             Fichier{"DemoK54.ecr", 4, false}, Fichier{"DemoK54_eng.ecr", 4, true}}) {
         const EcransDocument ecrans = EcransDemo(f.modele, f.anglais);
+        const GrapheEcr graphe = GrapheDemo(f.modele);
         EcrivainEcr ecrivain(ecrans, graphe);
         const std::string chemin = (dossier / f.nom).string();
         if (!ecrivain.EnregistrerEcrV10(chemin, 100, true)) {

@@ -1,5 +1,8 @@
 #include "CUploadDlg.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
@@ -251,8 +254,11 @@ void CUploadDlg::stopWorker()
     worker_.requestAbort();
     // The worker's notices are handled (without boxes) until it has returned; every step it
     // takes is bounded, so this ends.
-    while (!worker_.finished())
+    while (!worker_.finished()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // processEvents returns at once when nothing waits: no spinning on a core meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     worker_.join();
 }
 

@@ -253,6 +253,23 @@ Bytes BaseStationSim::terminalFrame(std::uint16_t terminal, std::uint8_t type, s
     return f;
 }
 
+std::string BaseStationSim::terminalText(const Bytes& frame)
+{
+    std::string body;
+    if (frame.size() < 5)
+        return body;
+    const bool packed = (frame[2] & 0x80) != 0;
+    for (std::size_t i = 5; i < frame.size(); ++i) {
+        if (packed && frame[i] >= 0x80) {
+            body += static_cast<char>('0' + (frame[i] - 128) / 10);
+            body += static_cast<char>('0' + (frame[i] - 128) % 10);
+        } else {
+            body += static_cast<char>(frame[i]);
+        }
+    }
+    return body;
+}
+
 void BaseStationSim::run()
 {
     SimFrameDecoder decoder;

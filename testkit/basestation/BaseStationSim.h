@@ -111,6 +111,9 @@ public:
     // A terminal frame: terminal number, flags, header word (type and counter), data.
     static Bytes terminalFrame(std::uint16_t terminal, std::uint8_t type, std::uint16_t counter,
                                const Bytes& data, std::uint8_t flags = 0);
+    // The data of a frame sent to a terminal as text: digit pairs unpacked when its flags say
+    // they are packed (0x80). Empty for a record too short to be a frame.
+    static std::string terminalText(const Bytes& frame);
 
 private:
     enum class Mode { Polling, Counter, Download };

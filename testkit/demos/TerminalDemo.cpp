@@ -44,16 +44,7 @@ public:
             // Device number (16-bit), flags (0x80: digit pairs packed), header word, data.
             if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_)
                 continue;
-            const bool packed = (d[2] & 0x80) != 0;
-            std::string body;
-            for (std::size_t i = 5; i < d.size(); ++i) {
-                if (packed && d[i] >= 0x80) {
-                    body += static_cast<char>('0' + (d[i] - 128) / 10);
-                    body += static_cast<char>('0' + (d[i] - 128) % 10);
-                } else {
-                    body += static_cast<char>(d[i]);
-                }
-            }
+            const std::string body = BaseStationSim::terminalText(d);
             runtime::tMessage m = runtime::ParseIpMessage("|" + body);
             if (m.sContent == "<ACK>")
                 continue;

@@ -68,16 +68,7 @@ public:
             // Only two-way data (frame type 4); the answer to a resynchronisation is the library's.
             if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_ || (d[4] >> 4) != 4)
                 continue;
-            const bool packed = (d[2] & 0x80) != 0;
-            std::string body;
-            for (std::size_t i = 5; i < d.size(); ++i) {
-                if (packed && d[i] >= 0x80) {
-                    body += static_cast<char>('0' + (d[i] - 128) / 10);
-                    body += static_cast<char>('0' + (d[i] - 128) % 10);
-                } else {
-                    body += static_cast<char>(d[i]);
-                }
-            }
+            const std::string body = testkit::BaseStationSim::terminalText(d);
             out.push_back(ParseIpMessage("|" + body));
         }
         return out;

@@ -2,15 +2,22 @@
 
 #include "platform/text/BasicNumbers.h"
 
+namespace {
+// Kept in double: an absurd movement must fall outside the scroll range, not wrap.
+double pas(long long mouvement)
+{
+    return ravlin::text::roundHalfEven(static_cast<double>(mouvement) * 10.0 / 240.0);
+}
+}
+
 int PasMolette(long long mouvement)
 {
-    return static_cast<int>(ravlin::text::roundHalfEven(static_cast<double>(mouvement) * 10.0 / 240.0));
+    return static_cast<int>(pas(mouvement));
 }
 
 std::optional<int> ValeurApresMolette(int valeur, long long mouvement)
 {
-    // Kept in double: an absurd movement must fall outside the range, not wrap.
-    const double nouvelle = valeur + ravlin::text::roundHalfEven(static_cast<double>(mouvement) * 10.0 / 240.0);
+    const double nouvelle = valeur + pas(mouvement);
     if (mouvement > 0) {
         if (nouvelle < 200)
             return static_cast<int>(nouvelle);

@@ -2,8 +2,6 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "DossierTemporaire.h"
@@ -20,19 +18,25 @@ inline QApplication& testApp()
     return *app;
 }
 
-// Language files whose text n is "E<n>" (English) or "F<n>" (French); text 3 of the French
+// A language file whose text n is "E<n>" (English) or "F<n>" (French); text 3 of the French
 // file carries an accented letter in Windows-1252.
+inline std::string TextesLangue(char initiale)
+{
+    std::string textes;
+    for (int n = 0; n <= 500; ++n) {
+        if (initiale == 'F' && n == 3)
+            textes += "T3=G\xE9n\xE9rateur\r\n";
+        else
+            textes += "T" + std::to_string(n) + "=" + initiale + std::to_string(n) + "\r\n";
+    }
+    return textes;
+}
+
+// Both language files, into the program folder.
 inline void EcritLangues(const std::filesystem::path& dossier)
 {
-    std::ofstream en(dossier / "English.tra", std::ios::binary);
-    std::ofstream fr(dossier / "French.tra", std::ios::binary);
-    for (int n = 0; n <= 500; ++n) {
-        en << "T" << n << "=E" << n << "\r\n";
-        if (n == 3)
-            fr << "T3=G\xE9n\xE9rateur\r\n";
-        else
-            fr << "T" << n << "=F" << n << "\r\n";
-    }
+    ravlin::testkit::EcritOctets((dossier / "English.tra").string(), TextesLangue('E'));
+    ravlin::testkit::EcritOctets((dossier / "French.tra").string(), TextesLangue('F'));
 }
 
 // Writes both language files into the program folder and loads the English one, as the splash
@@ -41,19 +45,14 @@ inline void ChargeLangues(EtatGenerateur& etat, const std::filesystem::path& dos
 {
     EcritLangues(dossier);
     etat.DossierProgramme = dossier;
-    std::ifstream f(dossier / "English.tra", std::ios::binary);
-    const std::string contenu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    etat.Texte.LitTextes(contenu);
+    etat.Texte.LitTextes(LitOctets((dossier / "English.tra").string()));
     etat.sLangue = "English";
 }
 
 // The interface texts "E<n>", without files.
 inline void TextesEssai(EtatGenerateur& etat)
 {
-    std::string textes;
-    for (int n = 0; n <= 500; ++n)
-        textes += "T" + std::to_string(n) + "=E" + std::to_string(n) + "\r\n";
-    etat.Texte.LitTextes(textes);
+    etat.Texte.LitTextes(TextesLangue('E'));
 }
 
 // Small stand-ins for the terminal pictures, so that every model can be chosen.

@@ -282,7 +282,7 @@ TEST_F(Transitions, ShippedEnglishTable)
     Document();
     Genere();
     const size_t lignes = tampon.NombreLignes();
-    etat.Texte.LitTextes(LitFichier(RAVLIN_ENGLISH_TRA));
+    etat.Texte.LitTextes(LitOctets(RAVLIN_ENGLISH_TRA));
     Genere();
     EXPECT_EQ(tampon.NombreLignes(), lignes);
     for (size_t i = 0; i < tampon.NombreLignes(); ++i) {

@@ -207,7 +207,7 @@ TEST_F(Snippets, TabsAndNotice)
 // pasted snippet stays valid source.
 TEST_F(Snippets, ShippedEnglishTextsAreComments)
 {
-    etat.Texte.LitTextes(LitFichier(RAVLIN_ENGLISH_TRA));
+    etat.Texte.LitTextes(LitOctets(RAVLIN_ENGLISH_TRA));
     for (int n : {298, 299, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316, 317,
                   318, 319, 320, 321, 322, 324, 329}) {
         SCOPED_TRACE(n);

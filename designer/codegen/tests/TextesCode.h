@@ -1,9 +1,9 @@
 #pragma once
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "../../app/tests/DossierTemporaire.h"
 #include "EtatGenerateur.h"
 #include "IProgression.h"
 
@@ -13,14 +13,6 @@ inline void TextesNumerotes(TexteLangue& t)
 {
     for (int n = 0; n < TexteLangue::kNombre; ++n)
         t.Definir(n, (n % 2 ? "'T" : "T") + std::to_string(n));
-}
-
-inline std::string LitFichier(const std::string& chemin)
-{
-    std::ifstream f(chemin, std::ios::binary);
-    std::ostringstream contenu;
-    contenu << f.rdbuf();
-    return contenu.str();
 }
 
 // Records what a run tells the progress window: Affiche as its value 0, Masque as -1.

@@ -324,10 +324,7 @@ TEST_F(BancGraphe, FrameViewerAppendsToTrameTxtAndCoordinateListing)
     g->Menu_trame_ecran_Click();
     g->iEcranCourant = 2;
     g->Menu_trame_ecran_Click();
-    std::ifstream f(programme.chemin() / "trame.txt", std::ios::binary);
-    std::ostringstream contenu;
-    contenu << f.rdbuf();
-    EXPECT_EQ(contenu.str(), etat.Ecran(1).RenvoieTrameEcran() + "\r\n" + etat.Ecran(2).RenvoieTrameEcran() + "\r\n");
+    EXPECT_EQ(LitOctets((programme.chemin() / "trame.txt").string()), etat.Ecran(1).RenvoieTrameEcran() + "\r\n" + etat.Ecran(2).RenvoieTrameEcran() + "\r\n");
 
     FormTrame& trame = g->Commandes().Trame();
     EXPECT_TRUE(trame.isVisible());

@@ -7,11 +7,11 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../../app/tests/DossierTemporaire.h"
 
 namespace lecture_pdf {
 
@@ -147,10 +147,7 @@ inline void utf8(std::string& s, uint32_t u)
 // The text of every page in order, one line per text run.
 inline std::vector<std::string> pages(const std::string& chemin)
 {
-    std::ifstream f(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    const auto objs = objets(o.str());
+    const auto objs = objets(LitOctets(chemin));
     std::vector<int> kids;
     for (const auto& [n, obj] : objs) {
         if (obj.dict.find("/Type /Pages") == std::string::npos)

@@ -1,7 +1,5 @@
 #include "platform/events/QtEventLoop.h"
 
-#include "platform/events/SendState.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,16 +29,6 @@ QtEventLoop::~QtEventLoop() {
 
 void QtEventLoop::post(Task fn) {
   QMetaObject::invokeMethod(shared_->context.get(), std::move(fn), Qt::QueuedConnection);
-}
-
-bool QtEventLoop::send(Task fn, Millis limit) {
-  if (isOwnerThread()) {
-    fn();
-    return true;
-  }
-  auto state = std::make_shared<SendState>();
-  post(SendState::wrap(state, std::move(fn)));
-  return state->wait(limit);
 }
 
 void QtEventLoop::onOwner(Task fn) {

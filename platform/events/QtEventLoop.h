@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QObject;
 class QTimer;
@@ -33,6 +34,8 @@ class QtEventLoop final : public EventLoop {
   struct Shared;
   // Runs fn on the owner thread: at once there, else queued.
   void onOwner(Task fn);
+  // Restarts a timer, with a new interval when one is given.
+  bool restart(TimerId id, std::optional<Millis> interval);
 
   std::shared_ptr<Shared> shared_;
   std::thread::id owner_;

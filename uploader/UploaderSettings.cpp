@@ -1,9 +1,6 @@
 #include "UploaderSettings.h"
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
-
+#include "platform/paths/Paths.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/settings/Settings.h"
 
@@ -17,15 +14,6 @@ std::string firstCharacter(int value) { return std::to_string(value).substr(0, 1
 
 } // namespace
 
-std::string UploaderSettings::homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
-}
-
 void UploaderSettings::load(UploaderSettingsValues& values) const
 {
     values.lastDir.clear();
@@ -36,7 +24,7 @@ void UploaderSettings::load(UploaderSettingsValues& values) const
     if (const auto path = key.value(kSection, "Path")) {
         values.lastDir = *path;
     } else {
-        values.lastDir = homeFolder();
+        values.lastDir = ravlin::platform::homeDir().string();
         settings_.setRegistryString(kKey, "Path", values.lastDir);
     }
     if (key.hasKey(kSection, "ComNumber")) {

@@ -25,8 +25,6 @@ public:
     // ComNumber and BaudRate are stored as the first character of their decimal text.
     void save(const UploaderSettingsValues& values) const;
 
-    static std::string homeFolder();
-
 private:
     const ravlin::platform::Settings& settings_;
 };

@@ -28,7 +28,7 @@ class EventLoop {
   // Runs fn on the owner thread and returns when it has run: at once when called on the owner
   // thread, else through the queue. Returns false, and fn never runs, when the owner has not
   // started it within `limit` (or the loop is being destroyed). Once started, fn is waited for.
-  virtual bool send(Task fn, Millis limit = kDefaultSendLimit) = 0;
+  bool send(Task fn, Millis limit = kDefaultSendLimit);
 
   // A repeating timer: fn runs on the owner thread every `interval` from now on, until stopped.
   // A timer that falls behind runs once, not once per missed interval.

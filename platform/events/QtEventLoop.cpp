@@ -1,7 +1,5 @@
 #include "platform/events/QtEventLoop.h"
 
-#include "platform/events/SendState.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,16 +29,6 @@ QtEventLoop::~QtEventLoop() {
 
 void QtEventLoop::post(Task fn) {
   QMetaObject::invokeMethod(shared_->context.get(), std::move(fn), Qt::QueuedConnection);
-}
-
-bool QtEventLoop::send(Task fn, Millis limit) {
-  if (isOwnerThread()) {
-    fn();
-    return true;
-  }
-  auto state = std::make_shared<SendState>();
-  post(SendState::wrap(state, std::move(fn)));
-  return state->wait(limit);
 }
 
 void QtEventLoop::onOwner(Task fn) {
@@ -83,22 +71,11 @@ EventLoop::TimerId QtEventLoop::startTimer(Millis interval, Task fn) {
   return id;
 }
 
-bool QtEventLoop::restartTimer(TimerId id) {
-  {
-    std::lock_guard lock(shared_->mutex);
-    if (!shared_->live.count(id)) return false;
-  }
-  std::weak_ptr<Shared> weak = shared_;
-  onOwner([weak, id] {
-    auto s = weak.lock();
-    if (!s) return;
-    auto it = s->timers.find(id);
-    if (it != s->timers.end()) it->second->start();
-  });
-  return true;
-}
+bool QtEventLoop::restartTimer(TimerId id) { return restart(id, std::nullopt); }
 
-bool QtEventLoop::restartTimer(TimerId id, Millis interval) {
+bool QtEventLoop::restartTimer(TimerId id, Millis interval) { return restart(id, interval); }
+
+bool QtEventLoop::restart(TimerId id, std::optional<Millis> interval) {
   {
     std::lock_guard lock(shared_->mutex);
     if (!shared_->live.count(id)) return false;
@@ -108,7 +85,12 @@ bool QtEventLoop::restartTimer(TimerId id, Millis interval) {
     auto s = weak.lock();
     if (!s) return;
     auto it = s->timers.find(id);
-    if (it != s->timers.end()) it->second->start(std::max<int>(1, static_cast<int>(interval.count())));
+    if (it == s->timers.end()) return;
+    if (interval) {
+      it->second->start(std::max<int>(1, static_cast<int>(interval->count())));
+    } else {
+      it->second->start();
+    }
   });
   return true;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QObject;
 class QTimer;
@@ -22,7 +23,6 @@ class QtEventLoop final : public EventLoop {
   QtEventLoop& operator=(const QtEventLoop&) = delete;
 
   void post(Task fn) override;
-  bool send(Task fn, Millis limit = kDefaultSendLimit) override;
   TimerId startTimer(Millis interval, Task fn) override;
   bool restartTimer(TimerId id) override;
   bool restartTimer(TimerId id, Millis interval) override;
@@ -34,6 +34,8 @@ class QtEventLoop final : public EventLoop {
   struct Shared;
   // Runs fn on the owner thread: at once there, else queued.
   void onOwner(Task fn);
+  // Restarts a timer, with a new interval when one is given.
+  bool restart(TimerId id, std::optional<Millis> interval);
 
   std::shared_ptr<Shared> shared_;
   std::thread::id owner_;

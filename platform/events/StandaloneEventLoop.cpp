@@ -1,7 +1,5 @@
 #include "platform/events/StandaloneEventLoop.h"
 
-#include "platform/events/SendState.h"
-
 namespace ravlin::platform {
 
 SteadyClock& SteadyClock::instance() {
@@ -26,16 +24,6 @@ void StandaloneEventLoop::post(Task fn) {
     queue_.push_back(std::move(fn));
   }
   wakeup_.notify_all();
-}
-
-bool StandaloneEventLoop::send(Task fn, Millis limit) {
-  if (isOwnerThread()) {
-    fn();
-    return true;
-  }
-  auto state = std::make_shared<SendState>();
-  post(SendState::wrap(state, std::move(fn)));
-  return state->wait(limit);
 }
 
 EventLoop::TimerId StandaloneEventLoop::startTimer(Millis interval, Task fn) {

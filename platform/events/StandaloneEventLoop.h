@@ -22,7 +22,6 @@ class StandaloneEventLoop final : public EventLoop {
   StandaloneEventLoop& operator=(const StandaloneEventLoop&) = delete;
 
   void post(Task fn) override;
-  bool send(Task fn, Millis limit = kDefaultSendLimit) override;
   TimerId startTimer(Millis interval, Task fn) override;
   bool restartTimer(TimerId id) override;
   bool restartTimer(TimerId id, Millis interval) override;

@@ -142,19 +142,18 @@ std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QS
 
 std::optional<QString> ScriptedDialogs::openFile(const FileDialogOptions& options)
 {
-    DialogQuestion q;
-    q.kind = DialogKind::OpenFile;
-    q.title = options.title;
-    q.file = options;
-    const Answer a = take(q);
-    if (a.kind == AnswerKind::Cancel) return std::nullopt;
-    return a.text;
+    return askFile(DialogKind::OpenFile, options);
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const FileDialogOptions& options)
 {
+    return askFile(DialogKind::SaveFile, options);
+}
+
+std::optional<QString> ScriptedDialogs::askFile(DialogKind kind, const FileDialogOptions& options)
+{
     DialogQuestion q;
-    q.kind = DialogKind::SaveFile;
+    q.kind = kind;
     q.title = options.title;
     q.file = options;
     const Answer a = take(q);

@@ -77,6 +77,8 @@ private:
         ModalScript script;
     };
     Answer take(const DialogQuestion& question);
+    // An open or save dialog: the scripted path, or nothing when cancelled.
+    std::optional<QString> askFile(DialogKind kind, const FileDialogOptions& options);
     std::deque<Answer> queue_;
     std::vector<DialogQuestion> questions_;
 };

@@ -1,12 +1,11 @@
 #include "radio/linkcontrol/ConfigFile.h"
 
 #include "platform/paths/Paths.h"
+#include "platform/profile/ProfileFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ravlin::linkcontrol {
 
@@ -36,25 +35,7 @@ std::string ConfigFile::encode(const ControlConfig& c) {
 }
 
 bool ConfigFile::write(const fs::path& file, const ControlConfig& c) {
-  const std::string bytes = encode(c);
-  std::string tmp = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool ok = done == bytes.size() && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0;
-  ::close(fd);
-  std::error_code ec;
-  if (ok) fs::rename(tmp, file, ec);
-  if (!ok || ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return platform::writeFileAtomically(file.string(), encode(c));
 }
 
 ConfigFile::ReadResult ConfigFile::decode(const std::string& bytes) {

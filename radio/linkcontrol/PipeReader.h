@@ -31,16 +31,9 @@ class PipeReader {
     while (at < total) {
       const std::size_t l = buffer_[at];
       if (total - at < l + 1) break;  // the rest comes with the next read
-      if (l > 5) {
-        qdx::PipeRecordView rec;
-        const std::uint8_t* r = buffer_.data() + at;
-        rec.kind = r[1];
-        rec.stationId = static_cast<std::uint16_t>(r[2] | (r[3] << 8));
-        rec.terminal = static_cast<std::uint16_t>(r[4] | (r[5] << 8));
-        rec.data = r + 6;
-        rec.size = l - 5;
-        onRecord(rec);
-      }
+      qdx::PipeRecordView rec;
+      std::size_t used = 0;
+      if (qdx::nextPipeRecord(buffer_.data() + at, total - at, rec, used) == qdx::PipeParse::Record) onRecord(rec);
       at += l + 1;
     }
     carried_ = total - at;

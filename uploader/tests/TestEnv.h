@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -15,9 +14,9 @@ struct TempFolder {
 
     std::string write(const std::string& name, const std::string& bytes) const
     {
-        const auto file = path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        const std::string file = folder / name;
+        ravlin::testkit::EcritOctets(file, bytes);
+        return file;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the control's tests share: temporary data and settings folders, a recorder of events.
 
+#include "kvt/DossierTemporaire.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/linkcontrol/IQDXCCTLEvents.h"
 #include "radio/linkcontrol/QDXCCTL.h"
@@ -9,8 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,29 +18,18 @@ namespace ravlin::linkcontrol::test {
 class TempFolders {
  public:
   TempFolders() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ravlin-link-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) root_ = tmpl;
-    std::filesystem::create_directories(root_ / "data");
-    std::filesystem::create_directories(root_ / "config");
-    ::setenv("RAVLIN_DATA_DIR", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    std::filesystem::create_directories(root() / "data");
+    std::filesystem::create_directories(root() / "config");
+    ::setenv("RAVLIN_DATA_DIR", (root() / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root() / "config").c_str(), 1);
   }
-  ~TempFolders() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path data() const { return root_ / "data"; }
+  const std::filesystem::path& root() const { return folder_.chemin(); }
+  std::filesystem::path data() const { return root() / "data"; }
   std::string logText() const { return read(data() / "QOVMARL.log"); }
-  static std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const std::filesystem::path& p) { return testkit::LitOctets(p.string()); }
 
  private:
-  std::filesystem::path root_;
+  testkit::DossierTemporaire folder_;
 };
 
 // Every event as one line of text, in the order raised.

@@ -3,10 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 
-inline QString Q(const std::string& cp1252)
-{
-    return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
-}
-inline std::string CP(const QString& texte) { return ravlin::text::utf8ToCp1252(texte.toStdString()); }
+inline QString Q(const std::string& cp1252) { return ravlin::platform::fromCp1252(cp1252); }
+inline std::string CP(const QString& texte) { return ravlin::platform::toCp1252(texte); }

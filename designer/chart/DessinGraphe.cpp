@@ -7,15 +7,12 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 
 const QColor DessinGraphe::kCouleurFond(230, 230, 240);
 
 namespace {
-QString texte(const std::string& cp1252)
-{
-    return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
-}
+QString texte(const std::string& cp1252) { return ravlin::platform::fromCp1252(cp1252); }
 
 constexpr int64_t kMarge = 1000;
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 
 FormTrame::FormTrame(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -27,12 +27,12 @@ std::string FormTrame::Texte() const
 {
     QString t = Text1->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return ravlin::text::utf8ToCp1252(t.toStdString());
+    return ravlin::platform::toCp1252(t);
 }
 
 void FormTrame::setTexte(const std::string& texte)
 {
-    QString t = QString::fromStdString(ravlin::text::cp1252ToUtf8(texte));
+    QString t = ravlin::platform::fromCp1252(texte);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Text1->setPlainText(t);
 }

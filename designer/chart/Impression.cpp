@@ -8,15 +8,12 @@
 #include <QTime>
 #include <QWidget>
 
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 
 namespace {
-QString texte(const std::string& cp1252)
-{
-    return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252));
-}
+QString texte(const std::string& cp1252) { return ravlin::platform::fromCp1252(cp1252); }
 
 // Where the print could not go: the caller words the message in the interface language.
 QString echec(QPrinter& imprimante)

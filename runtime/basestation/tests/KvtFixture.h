@@ -14,6 +14,7 @@
 
 #include "basestation/BaseStationSim.h"
 #include "kvt/ControleKvtMemoire.h"
+#include "kvt/DossierTemporaire.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/kvt/Globale.h"
 #include "runtime/basestation/RavlinKvtRF.h"
@@ -32,9 +33,7 @@ class KvtFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ravlin-kvtrf-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir_ = tmpl;
+        dir_ = dossier_.chemin();
         std::filesystem::create_directories(dir_ / "data");
         std::filesystem::create_directories(dir_ / "config");
         ::setenv("RAVLIN_DATA_DIR", (dir_ / "data").c_str(), 1);
@@ -67,7 +66,6 @@ protected:
                 std::cerr << "trace: " << trace_[i] << "\n";
         control_.reset();
         sim_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     std::string file(const std::string& name, const std::string& bytes)
@@ -123,6 +121,7 @@ protected:
         return pred();
     }
 
+    testkit::DossierTemporaire dossier_;
     std::filesystem::path dir_;
     platform::StandaloneEventLoop loop_;
     std::unique_ptr<testkit::BaseStationSim> sim_;

@@ -6,30 +6,24 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
-#include <QDateTime>
-#include <QLocale>
-#include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 
+#include "ChangementModele.h"
 #include "CommandesEcran.h"
 #include "FormAbout.h"
 #include "FormCode.h"
-#include "ConversionModele.h"
 #include "FormLecteur.h"
 #include "FormSaisie.h"
 #include "Intro.h"
 #include "LignesTexte.h"
-#include "ChangementModele.h"
+#include "MenusGenerateur.h"
 #include "TableModeles.h"
 #include "Progression.h"
 #include "QtTexte.h"
@@ -43,45 +37,12 @@
 
 using namespace ravlin::platform;
 
-namespace {
-
-struct DefBouton {
-    const char* cle;   // nullptr: separator
-    int texte;         // tooltip text, -1 for none
-};
-const DefBouton kBoutons[23] = {
-    {nullptr, -1},
-    {"Nouveau", 169}, {"Open", 170}, {"Save", 171}, {nullptr, -1}, {"Print", 172}, {nullptr, -1},
-    {"Texte", 173}, {"Saisie", 174}, {"Champs", 175}, {nullptr, -1}, {"Gauche", 176}, {"Valider", 177},
-    {"Droite", 178}, {nullptr, -1}, {"Coller", 179}, {nullptr, -1}, {"Zoom-", 260}, {"Zoom+", 261},
-    {"Recherche", 262}, {nullptr, -1}, {"Propriete", 259}, {"Lecteur", 263},
-};
-
-// The toolbar picture of a button, drawn for this program at 16 and 32 pixels.
-QIcon iconeBouton(const char* cle)
-{
-    const QString nom = QString(cle).replace("+", "plus").replace("-", "moins");
-    QIcon icone;
-    for (int taille : {16, 32})
-        icone.addFile(QString(":/icones/%1-%2.png").arg(nom).arg(taille), QSize(taille, taille));
-    return icone;
-}
-
-}
-
-// The toolbar's pictures live in this library; a static library's resources are registered by
-// hand. Outside any namespace, as the macro requires.
-static void chargeIcones()
-{
-    Q_INIT_RESOURCE(icones);
-}
-
 Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, QWidget* parent)
     : QMainWindow(parent), etat_(etat), dialogues_(dialogues), reglages_(reglages),
-      documents_(*this, etat, dialogues, reglages)
+      documents_(*this, etat, dialogues, reglages), modeles_(*this), impressions_(*this)
 {
     setObjectName("Generateur");
-    chargeIcones();
+    MenusGenerateur::ChargeIcones();
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
     Out = new SurfaceGraphe(centre_);
@@ -103,8 +64,8 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
     VScroll1->installEventFilter(this);
     HScroll1->installEventFilter(this);
 
-    creeMenus();
-    creeBarreOutils();
+    MenusGenerateur::CreeMenus(*this);
+    MenusGenerateur::CreeBarreOutils(*this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -134,133 +95,6 @@ Generateur::~Generateur()
     delete formCode_;
     delete formAbout_;
     delete progression_;
-}
-
-void Generateur::creeMenus()
-{
-    auto action = [this](QMenu* menu, const char* nom, const QString& legende, void (Generateur::*commande)()) {
-        auto* a = menu->addAction(legende);
-        a->setObjectName(nom);
-        if (commande)
-            connect(a, &QAction::triggered, this, [this, commande] { (this->*commande)(); });
-        return a;
-    };
-    auto* barre = menuBar();
-    mFichier = barre->addMenu("&Fichier");
-    mFichier->setObjectName("mFichier");
-    mNouveau = action(mFichier, "mNouveau", "&Nouveau", &Generateur::mNouveau_Click);
-    mFichier->addSeparator();
-    mOuvrir = action(mFichier, "mOuvrir", "&Ouvrir le fichier", &Generateur::mOuvrir_Click);
-    mFichier->addSeparator();
-    mEcrire = action(mFichier, "mEcrire", "&Enregistrer le fichier", &Generateur::mEcrire_Click);
-    mEnregistrerSous = action(mFichier, "mEnregistrerSous", "Enregistrer le fichier &Sous", &Generateur::mEnregistrerSous_Click);
-    mFichier->addSeparator();
-    mImprimerTexte = mFichier->addMenu("&Imprimer");
-    mImprimerTexte->setObjectName("mImprimerTexte");
-    mTotalEcran = action(mImprimerTexte, "mTotalEcran", "Total Ecran", &Generateur::mTotalEcran_Click);
-    mTotalEcran->setVisible(false);
-    mImprimerEcranGraphique = action(mImprimerTexte, "mImprimerEcranGraphique", "Ecran Graphique",
-                                     &Generateur::mImprimerEcranGraphique_Click);
-    mImprimerFormatTexte = action(mImprimerTexte, "mImprimerFormatTexte", "Format Texte",
-                                  &Generateur::mImprimerFormatTexte_Click);
-    mFichier->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        auto* a = mFichier->addAction(QString());
-        a->setObjectName(QString("mAncienFichier%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mAncienFichier_Click(i); });
-        mAncienFichier[static_cast<size_t>(i)] = a;
-    }
-    mFichier->addSeparator();
-    mQuitter = action(mFichier, "mQuitter", "&Quitter", &Generateur::mQuitter_Click);
-
-    mOutils = barre->addMenu("&Outils");
-    mOutils->setObjectName("mOutils");
-    mOutils->menuAction()->setVisible(false);
-    mOutils->menuAction()->setEnabled(false);
-    mSelectToutesTouchesFonction = action(mOutils, "mSelectToutesTouchesFonction",
-                                          QString::fromUtf8("Sélectionner toutes les touches de fonction"),
-                                          &Generateur::mSelectToutesTouchesFonction_Click);
-    mDeselectToutesTouchesFonction = action(mOutils, "mDeselectToutesTouchesFonction",
-                                            QString::fromUtf8("Déselectionner toutes les touches de fonction"),
-                                            &Generateur::mDeselectToutesTouchesFonction_Click);
-    mOutils->addSeparator();
-    mSelectNum = action(mOutils, "mSelectNum", QString::fromUtf8("Sélectionner toutes les touches numériques"),
-                        &Generateur::mSelectNum_Click);
-    mDeselectNum = action(mOutils, "mDeselectNum", QString::fromUtf8("Désélectionner toutes les touches numériques"),
-                          &Generateur::mDeselectNum_Click);
-    mOutils->addSeparator();
-    mSelectF1F9 = action(mOutils, "mSelectF1F9", QString::fromUtf8("Sélectionner F1-F9"), &Generateur::mSelectF1F9_Click);
-    mDeselectF1F9 = action(mOutils, "mDeselectF1F9", QString::fromUtf8("Désélectionner F1-F9"),
-                           &Generateur::mDeselectF1F9_Click);
-
-    mLecteur = barre->addMenu("&Lecteur");
-    mLecteur->setObjectName("mLecteur");
-    mK31 = action(mLecteur, "mK31", "Taskora K31 RF", &Generateur::mK31_Click);
-    mK42 = action(mLecteur, "mK42", "Taskora K42 RF", &Generateur::mK42_Click);
-    mK43 = action(mLecteur, "mK43", "Taskora K43 RF", &Generateur::mK43_Click);
-    mK54 = action(mLecteur, "mK54", "Taskora K54 RF (24)", &Generateur::mK54_Click);
-    mK5437 = action(mLecteur, "mK5437", "Taskora K54 RF (37)", &Generateur::mK5437_Click);
-    mK65 = action(mLecteur, "mK65", "Taskora K65 RF", &Generateur::mK65_Click);
-    mK66 = action(mLecteur, "mK66", "QV-K66 RF", &Generateur::mK66_Click);
-    mK76 = action(mLecteur, "mK76", "QV-K76 RF", &Generateur::mK76_Click);
-    mGorvath = action(mLecteur, "mGorvath", "Gorvath", &Generateur::mGorvath_Click);
-    mGorvath->setVisible(false);
-    mGorvath->setEnabled(false);
-
-    mSaisie = barre->addMenu("&Configuration de la saisie");
-    mSaisie->setObjectName("mSaisie");
-    mRapide = action(mSaisie, "mRapide", "&Configuration", &Generateur::mRapide_Click);
-
-    mGenerateur = barre->addMenu(QString::fromUtf8("&Générateur"));
-    mGenerateur->setObjectName("mGenerateur");
-    mGenererCodeVisualBasic = action(mGenerateur, "mGenererCodeVisualBasic", QString::fromUtf8("&Générer le Code"),
-                                     &Generateur::mGenererCodeVisualBasic_Click);
-
-    mOptios = barre->addMenu("Options");
-    mOptios->setObjectName("mOptios");
-    mFrench = action(mOptios, "mFrench", "French", &Generateur::mFrench_Click);
-    mEnglish = action(mOptios, "mEnglish", "English", &Generateur::mEnglish_Click);
-    mFrench->setCheckable(true);
-    mEnglish->setCheckable(true);
-
-    m_interrogation = barre->addMenu("?");
-    m_interrogation->setObjectName("m_interrogation");
-    m_Aide = action(m_interrogation, "m_Aide", "&Aide", &Generateur::m_Aide_Click);
-    m_Aide->setVisible(false);
-    m_a_propos = action(m_interrogation, "m_a_propos", "&A propos", &Generateur::m_a_propos_Click);
-
-    Menu_trame = barre->addMenu("&Trame");
-    Menu_trame->setObjectName("Menu_trame");
-    Menu_trame->menuAction()->setVisible(false);
-    Menu_trame->menuAction()->setEnabled(false);
-    Menu_trame_ecran = action(Menu_trame, "Menu_trame_ecran", "Trame Ecran", &Generateur::Menu_trame_ecran_Click);
-    Menu_trame_ecran->setShortcut(QKeySequence(Qt::Key_F9));
-    mCoordY = action(Menu_trame, "mCoordY", "Coord Y", &Generateur::mCoordY_Click);
-}
-
-void Generateur::creeBarreOutils()
-{
-    Toolbar1 = addToolBar("Toolbar1");
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setMovable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->installEventFilter(this);
-    for (int i = 1; i <= 22; ++i) {
-        const DefBouton& d = kBoutons[i];
-        QAction* a;
-        if (!d.cle) {
-            a = Toolbar1->addSeparator();
-        } else {
-            a = Toolbar1->addAction(iconeBouton(d.cle), d.cle);
-            a->setObjectName(d.cle);
-            a->setData(QString(d.cle));
-            const QString cle = d.cle;
-            connect(a, &QAction::triggered, this, [this, cle] { Toolbar1_ButtonClick(cle); });
-        }
-        Boutons[static_cast<size_t>(i)] = a;
-    }
-    for (int i : {7, 8, 9})
-        Boutons[static_cast<size_t>(i)]->setCheckable(true);
 }
 
 FormLecteur& Generateur::Lecteur()
@@ -304,44 +138,7 @@ FormSaisie& Generateur::Saisie()
     return *formSaisie_;
 }
 
-ChangementModele& Generateur::Changement()
-{
-    if (!changement_) {
-        ChangementModele::Services s;
-        s.confirmer = [this] {
-            return dialogues_.messageBox(Q(etat_.Texte(267)), MsgButtons::OkCancel, MsgIcon::Information, "Ravlin") ==
-                   MsgAnswer::Ok;
-        };
-        s.message = [this](const std::string& texte) {
-            dialogues_.messageBox(QU(texte), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        };
-        s.prepareImage = [this](const std::string& chemin) { return Lecteur().PrepareImage(chemin); };
-        s.valideLecteur = [this] { Lecteur().TransfertTerminalVersDonnees(iEcranCourant); };
-        s.zoomParDefaut = [this] { ZoomParDefaut(); };
-        s.afficheLecteur = [this](int code) {
-            FormLecteur& l = Lecteur();
-            l.PoseImage();
-            if (l.isMinimized())
-                l.showNormal();
-            AfficherLecteur();
-            l.Placement(code);
-            if (code == 1)
-                l.PositionneLigne();
-            l.TransfertDonneesVersTerminal(iEcranCourant);
-            l.setVisible(true);
-        };
-        s.marqueModifie = [this](const std::string& libelle) {
-            etat_.iModifie = 1;
-            if (!sFichierCourant.empty())
-                legende(true);
-            Panneaux[0]->setText(QU(libelle));
-            Boutons[12]->setEnabled(false);
-        };
-        changement_ = std::make_unique<ChangementModele>(etat_, std::move(s));
-        changement_->convertirModele = [this](int p, int n) { return convertitModele(p, n); };
-    }
-    return *changement_;
-}
+ChangementModele& Generateur::Changement() { return modeles_.Changement(); }
 
 Progression& Generateur::FenetreProgression()
 {
@@ -421,8 +218,8 @@ void Generateur::AppliquerLangue()
     }
     afficheEtatEcran1();
     for (int i = 1; i <= 22; ++i)
-        if (kBoutons[i].texte >= 0)
-            Boutons[static_cast<size_t>(i)]->setToolTip(Q(t(kBoutons[i].texte)));
+        if (MenusGenerateur::TexteBouton(i) >= 0)
+            Boutons[static_cast<size_t>(i)]->setToolTip(Q(t(MenusGenerateur::TexteBouton(i))));
 }
 
 void Generateur::Form_Load()
@@ -653,59 +450,9 @@ void Generateur::mRapide_Click()
 
 // ---- Printing ----
 
-ListeDocument::Source Generateur::sourceImpression()
-{
-    ListeDocument::Source source;
-    source.texte = [this](int n) { return etat_.Texte(n); };
-    source.ligne = [this](int ecran, int ligne) { return RenvoieToutTexte(ecran, ligne); };
-    source.touches = graphique_->Touches();
-    source.lignesModele = etat_.iNbLignesModele;
-    source.fichier = sFichierCourant;
-    const QDateTime maintenant = QDateTime::currentDateTime();
-    source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
-    source.heure = CP(Impression::Heure(maintenant.time()));
-    return source;
-}
-
-void Generateur::signaleImpression(const QString& erreur)
-{
-    if (!erreur.isEmpty())
-        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "Printing failed: ", "Impression impossible : ")) + erreur,
-                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
-}
-
-void Generateur::mImprimerFormatTexte_Click()
-{
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
-        return;
-    signaleImpression(Impression::ImprimerDocumentTexte(*imprimante, ListeDocument::Lignes(sourceImpression())));
-}
-
-void Generateur::mImprimerEcranGraphique_Click()
-{
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
-        return;
-    // Drawn apart from the surface: the chart on screen stays as it is, whatever the printer does.
-    const QImage image = graphique_->ImageImpression();
-    signaleImpression(
-        Impression::ImprimerGraphe(*imprimante, ListeDocument::EnteteGraphe(sourceImpression()), image));
-}
-
-void Generateur::mTotalEcran_Click()
-{
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The print dialog must be gone from the screen before the capture.
-    QApplication::processEvents();
-    const QImage copie = Impression::CopieEcran();
-    const QString erreur = Impression::ImprimerCopieEcran(*imprimante, copie);
-    QApplication::restoreOverrideCursor();
-    signaleImpression(erreur);
-}
+void Generateur::mImprimerFormatTexte_Click() { impressions_.DocumentTexte(); }
+void Generateur::mImprimerEcranGraphique_Click() { impressions_.EcranGraphique(); }
+void Generateur::mTotalEcran_Click() { impressions_.TotalEcran(); }
 
 // ---- Screen commands ----
 
@@ -736,48 +483,6 @@ void Generateur::mDeselectF1F9_Click() { Commandes().GroupeTouches(10, 18, 0); }
 void Generateur::changeModele(int code, bool depuisMenu)
 {
     Changement().Change(code, depuisMenu);
-}
-
-namespace {
-// The chart surface and the terminal window, as a model conversion sees them.
-class HoteFenetre : public HoteConversion {
-public:
-    HoteFenetre(QWidget& out, std::function<void(int)> apresZoom, std::function<void()> rafraichit)
-        : out_(out), apresZoom_(std::move(apresZoom)), rafraichit_(std::move(rafraichit))
-    {
-    }
-    void RedessinGraphe(bool visible) override
-    {
-        out_.setVisible(visible);
-        if (visible)
-            out_.update();
-    }
-    int LargeurSurface() const override { return out_.width(); }
-    int HauteurSurface() const override { return out_.height(); }
-    void ApresZoom(int ancre) override { apresZoom_(ancre); }
-    void RafraichissementFinal() override { rafraichit_(); }
-
-private:
-    QWidget& out_;
-    std::function<void(int)> apresZoom_;
-    std::function<void()> rafraichit_;
-};
-}
-
-bool Generateur::convertitModele(int iModelePrecedent, int iModeleNouveau)
-{
-    HoteFenetre hote(
-        *Out,
-        [this](int ancre) {
-            // The anchor becomes current as AllerEcran makes it, but the terminal window is not
-            // written back: it still shows the previous model's screen.
-            graphique_->SynchroniseBarres();
-            graphique_->AjusterPolice();
-            iEcranCourant = static_cast<int16_t>(ancre);
-            Lecteur().TransfertDonneesVersTerminal(ancre);
-        },
-        [this] { Lecteur().TransfertDonneesVersTerminal(iEcranCourant); });
-    return ConversionModele(etat_, graphe, hote).Convertir(iModelePrecedent, iModeleNouveau);
 }
 
 void Generateur::mGorvath_Click()
@@ -869,8 +574,8 @@ void Generateur::Toolbar1_MouseMove(int, int, float x, float)
         if (!w)
             continue;
         if (static_cast<float>(w->x() + w->width()) > pixels) {
-            if (kBoutons[i].texte >= 0)
-                texte = Q(etat_.Texte(kBoutons[i].texte));
+            if (MenusGenerateur::TexteBouton(i) >= 0)
+                texte = Q(etat_.Texte(MenusGenerateur::TexteBouton(i)));
             break;
         }
     }

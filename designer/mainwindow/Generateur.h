@@ -12,6 +12,8 @@
 #include "Graphe.h"
 #include "Graphique.h"
 #include "Impression.h"
+#include "ImpressionsGenerateur.h"
+#include "LiaisonModeles.h"
 #include "ListeDocument.h"
 #include "SurfaceGraphe.h"
 
@@ -201,12 +203,11 @@ protected:
 
 private:
     friend class CommandesDocument;
+    friend class ImpressionsGenerateur;
+    friend class LiaisonModeles;
+    friend class MenusGenerateur;
 
-    void creeMenus();
-    void creeBarreOutils();
     void changeModele(int code, bool depuisMenu);
-    // The conversion a model change calls; false when it refused the change.
-    bool convertitModele(int iModelePrecedent, int iModeleNouveau);
     void afficheNumeroEcran(int n);
     void afficheEtatEcran1();
     void marqueModifie();
@@ -216,8 +217,6 @@ private:
     void stylo(int bouton, int32_t couleur);
     void disposition(int largeur, int hauteur);
     void creeGraphique();
-    ListeDocument::Source sourceImpression();
-    void signaleImpression(const QString& erreur);
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -225,7 +224,6 @@ private:
     std::string ligneCommande_;
     FormLecteur* formLecteur_ = nullptr;
     FormSaisie* formSaisie_ = nullptr;
-    std::unique_ptr<ChangementModele> changement_;
     FormCode* formCode_ = nullptr;
     FormAbout* formAbout_ = nullptr;
     Progression* progression_ = nullptr;
@@ -235,6 +233,7 @@ private:
     QWidget* centre_ = nullptr;
     std::unique_ptr<Graphique> graphique_;
     std::unique_ptr<CommandesEcran> commandesEcran_;
-    Impression impression_{dialogues_};
     CommandesDocument documents_;
+    LiaisonModeles modeles_;
+    ImpressionsGenerateur impressions_;
 };

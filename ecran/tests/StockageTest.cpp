@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ecran/EcrHeader.h"
+#include "kvt/DossierTemporaire.h"
 #include "ecran/cStockage.h"
 #include "testkit/ecr/EcrBuilder.h"
 
@@ -86,14 +87,11 @@ void expectScreen(cEcran& e, const kit::ScreenRecord& s, int version, int index)
 class Stockage : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ecran_testXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = dossier_.chemin().string();
         // No test depends on the user's own marker file.
         setenv("RAVLIN_ECR_V5_MARKER", (dir_ + "/no-marker").c_str(), 1);
         stockage_.setMessageSink([this](const LibraryMessage& m) { messages_.push_back(m); });
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string file(const std::string& name, const std::string& bytes) {
         const std::string path = dir_ + "/" + name;
@@ -125,6 +123,7 @@ protected:
         for (auto v : chart_) ASSERT_EQ(v, -7);
     }
 
+    ravlin::testkit::DossierTemporaire dossier_;
     std::string dir_;
     cStockage stockage_;
     std::vector<LibraryMessage> messages_;

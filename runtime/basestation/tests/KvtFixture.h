@@ -14,88 +14,26 @@
 
 #include "basestation/BaseStationSim.h"
 #include "kvt/ControleKvtMemoire.h"
+#include "kvt/DossierTemporaire.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "radio/kvt/Globale.h"
 #include "runtime/basestation/RavlinKvtRF.h"
 #include "runtime/common/AnswerToolbox.h"
 #include "runtimehost/ScriptedHost.h"
+#include "runtimehost/SimTerminalKvt.h"
 #include "testkit/ecr/RuntimeScreens.h"
 
 namespace ravlin::runtime::test {
 
 using namespace std::chrono_literals;
 
-// A radio terminal behind a simulated base station, sending terminal messages as radio frames.
-class KvtTerminal {
-public:
-    KvtTerminal(testkit::BaseStationSim& sim, std::uint16_t station, std::int16_t dev, std::int16_t address)
-        : sim_(sim), station_(station), dev_(dev), address_(address) {}
-
-    std::string send(int mode, const std::string& data)
-    {
-        synchro_ = static_cast<std::int16_t>(synchro_ % 999 + 1);
-        tMessage m;
-        m.iTermAddress = address_;
-        m.iSynchro = synchro_;
-        m.sEchoCode = "K" + std::to_string(synchro_ % 10) + "Q";
-        m.iScreen = screen_;
-        m.sContent = std::to_string(mode) + data;
-        last_ = BuildMessageBody(m);
-        return repeat();
-    }
-    std::string repeat()
-    {
-        sim_.queueTerminalFrame(station_, testkit::BaseStationSim::terminalFrame(
-                                              static_cast<std::uint16_t>(dev_), 4, counter_++,
-                                              testkit::Bytes(last_.begin(), last_.end())));
-        return last_;
-    }
-    // A frame lost on the air: the frame counter moves on without a frame.
-    void loseFrame() { ++counter_; }
-    // The terminal resynchronises (its description in the frame); its frames count from 0 again.
-    void resync()
-    {
-        sim_.queueTerminalFrame(station_, testkit::BaseStationSim::terminalFrame(static_cast<std::uint16_t>(dev_), 8, 0,
-                                                                              testkit::Bytes{0x00, 0x01, 3, 7, 0x34, 0x12}));
-        counter_ = 0;
-    }
-    // The messages the control sent to this terminal, unpacked, in order.
-    std::vector<tMessage> received() const
-    {
-        std::vector<tMessage> out;
-        for (const auto& d : sim_.dataReceived(station_)) {
-            // Terminal number (16-bit), flags (0x80: digit pairs packed), header word, data.
-            // Only two-way data (frame type 4); the answer to a resynchronisation is the library's.
-            if (d.size() < 5 || (d[0] | (d[1] << 8)) != dev_ || (d[4] >> 4) != 4)
-                continue;
-            const std::string body = testkit::BaseStationSim::terminalText(d);
-            out.push_back(ParseIpMessage("|" + body));
-        }
-        return out;
-    }
-    void setScreen(std::int16_t s) { screen_ = s; }
-    std::int16_t synchro() const { return synchro_; }
-    std::int16_t dev() const { return dev_; }
-    std::int16_t address() const { return address_; }
-
-private:
-    testkit::BaseStationSim& sim_;
-    std::uint16_t station_;
-    std::int16_t dev_;
-    std::int16_t address_;
-    std::int16_t synchro_ = 0;
-    std::int16_t screen_ = 0;
-    std::uint16_t counter_ = 1;
-    std::string last_;
-};
+using KvtTerminal = testkit::SimTerminalKvt;
 
 class KvtFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ravlin-kvtrf-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(tmpl.data()));
-        dir_ = tmpl;
+        dir_ = dossier_.chemin();
         std::filesystem::create_directories(dir_ / "data");
         std::filesystem::create_directories(dir_ / "config");
         ::setenv("RAVLIN_DATA_DIR", (dir_ / "data").c_str(), 1);
@@ -128,7 +66,6 @@ protected:
                 std::cerr << "trace: " << trace_[i] << "\n";
         control_.reset();
         sim_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     std::string file(const std::string& name, const std::string& bytes)
@@ -184,6 +121,7 @@ protected:
         return pred();
     }
 
+    testkit::DossierTemporaire dossier_;
     std::filesystem::path dir_;
     platform::StandaloneEventLoop loop_;
     std::unique_ptr<testkit::BaseStationSim> sim_;

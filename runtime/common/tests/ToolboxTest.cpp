@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kvt/DossierTemporaire.h"
 #include "runtime/common/AnswerToolbox.h"
 #include "runtime/common/RuntimeTrace.h"
 #include "runtime/common/TerminalTable.h"
@@ -80,14 +81,6 @@ TEST(AnswerToolbox, ScreenAnswerFillsFieldsThenKeepsNoHostData)
 
 class Files : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rt_common_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string file(const std::string& name, const std::string& bytes)
     {
         const auto p = (dir_ / name).string();
@@ -101,7 +94,8 @@ protected:
         r.displayLines[0].text = line1;
         return r;
     }
-    std::filesystem::path dir_;
+    testkit::DossierTemporaire dossier_;
+    std::filesystem::path dir_ = dossier_.chemin();
 };
 
 ScreenFileTexts texts()
@@ -180,8 +174,8 @@ TEST(KeyToScreen, AnswersKeysThatLeadToAScreenOfTheFile)
 {
     ScreenSet set;
     RuntimeTrace trace;
-    const auto dir = std::filesystem::temp_directory_path() / ("rt_keys_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    testkit::DossierTemporaire dossier;
+    const auto dir = dossier.chemin();
     std::vector<ecr::ScreenRecord> screens(3);
     for (int i = 0; i < 3; ++i) {
         screens[i].model = 4;

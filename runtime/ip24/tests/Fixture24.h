@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "kvt/DossierTemporaire.h"
 #include "platform/events/StandaloneEventLoop.h"
 #include "runtime/common/AnswerToolbox.h"
 #include "runtimehost/ScriptedHost.h"
@@ -21,21 +20,14 @@ class Fixture24 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rt_ip24_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = dossier_.chemin();
         control_ = std::make_unique<Ravlin24RF>(loop_);
         NetworkSettings net;
         net.bindAddress = "127.0.0.1";
         control_->setNetworkSettings(net);
         control_->setTraceListener([this](const std::string& l) { trace_.push_back(l); });
     }
-    void TearDown() override
-    {
-        control_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { control_.reset(); }
 
     std::string file(const std::string& name, const std::string& bytes)
     {
@@ -68,6 +60,7 @@ protected:
     std::vector<std::string> trace_;
     testkit::ReferenceScreens reference_;
     std::int32_t port_ = 0;
+    testkit::DossierTemporaire dossier_;
     std::filesystem::path dir_;
 };
 

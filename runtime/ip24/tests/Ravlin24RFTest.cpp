@@ -397,8 +397,8 @@ namespace {
 
 TEST(NetworkSettings, ReadFromTheUserSettings)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("rt_net_" + std::to_string(::getpid()));
-    ravlin::platform::Settings settings(dir);
+    ravlin::testkit::DossierTemporaire dossier;
+    ravlin::platform::Settings settings(dossier.chemin());
     EXPECT_EQ(ravlin::runtime::NetworkSettings::read(settings).maxTerminals, 1024u);
     settings.saveSetting("Ravlin24RF", "Network", "BindAddress", "127.0.0.1");
     settings.saveSetting("Ravlin24RF", "Network", "AllowedPeers", "10.0.0.1, 10.0.0.2\t10.0.0.3");
@@ -411,7 +411,6 @@ TEST(NetworkSettings, ReadFromTheUserSettings)
     EXPECT_EQ(n.maxDatagram, 1024u);
     EXPECT_TRUE(n.allows("10.0.0.2"));
     EXPECT_FALSE(n.allows("10.0.0.4"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include <unistd.h>
 
+#include "kvt/DossierTemporaire.h"
 #include "runtime/ip24/Ravlin24RFWidget.h"
 #include "testkit/ecr/RuntimeScreens.h"
 #include "testkit/ip24/SimTerminal24.h"
@@ -37,9 +37,8 @@ TEST(Ravlin24RFWidget, KeepsItsSizeAndRaisesTransitionOnTheWindowThread)
     control->resize(200, 10);
     EXPECT_EQ(control->size(), QSize(33, 31));
 
-    const auto dir = std::filesystem::temp_directory_path() / ("rt_widget_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "app.ecr").string();
+    testkit::DossierTemporaire dossier;
+    const std::string path = dossier / "app.ecr";
     ASSERT_TRUE(testkit::ecr::writeRuntimeApplication(path, 4, 3));
     NetworkSettings net;
     net.bindAddress = "127.0.0.1";
@@ -60,7 +59,6 @@ TEST(Ravlin24RFWidget, KeepsItsSizeAndRaisesTransitionOnTheWindowThread)
     EXPECT_EQ(transitions[0][2].toInt(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { terminal.poll(); return terminal.answers() == 1; }, 5000));
     control->control().CloseRF();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

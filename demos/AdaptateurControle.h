@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ControleDemo.h"
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 
 // The members that both runtime controls' widgets share, forwarded to the demo's view of a
 // control. The widget stays hidden: the demo window gives it no place.
@@ -39,7 +39,7 @@ public:
     auto& controle() { return widget_->control(); }
 
 private:
-    static std::string cp1252(const QString& t) { return ravlin::text::utf8ToCp1252(t.toStdString()); }
+    static std::string cp1252(const QString& t) { return ravlin::platform::toCp1252(t); }
 
     std::unique_ptr<Widget> widget_;
 };

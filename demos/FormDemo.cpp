@@ -14,14 +14,14 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/text/BasicNumbers.h"
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
 
 using namespace ravlin::platform;
 
 namespace {
-QString q(const std::string& cp1252) { return QString::fromStdString(ravlin::text::cp1252ToUtf8(cp1252)); }
+QString q(const std::string& cp1252) { return fromCp1252(cp1252); }
 
 QPushButton* bouton(QWidget* parent, const char* nom, const QString& texte, const std::array<int, 4>& place)
 {

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include "platform/text/CodePage.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Twips.h"
 
 namespace ravlin::runtime {
@@ -20,10 +20,7 @@ void ControlWidget::connectEvents(ControlCore& control)
     control.setTraceListener([this](const std::string& line) { emit Trace(fromCp1252(line)); });
 }
 
-QString ControlWidget::fromCp1252(const std::string& s)
-{
-    return QString::fromStdString(text::cp1252ToUtf8(s));
-}
+QString ControlWidget::fromCp1252(const std::string& s) { return platform::fromCp1252(s); }
 
 void ControlWidget::dropEventsOfDyingAncestors()
 {

@@ -192,7 +192,7 @@ int FrameLink::sendCommandWithRetry(uint16_t address, const uint8_t* args, int a
     int r = kTimeout;
     for (int attempt = 0; attempt < retries_; ++attempt) {
         r = sendCommand(address, args, argCount, code);
-        if (r < 1 || r > 6) break;
+        if (r < 1 || r > 6 || cancelled()) break;
     }
     return r;
 }

@@ -3,6 +3,7 @@
 #include "ravlin/serial/ByteLine.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +49,9 @@ public:
 
     int sendCommand(uint16_t address, const uint8_t* args, int argCount, uint8_t code);
     int sendCommandWithRetry(uint16_t address, const uint8_t* args, int argCount, uint8_t code);
+    // While set and true, retries stop after the current attempt (a long download being ended).
+    void setCancel(const std::atomic<bool>* flag) { cancel_ = flag; }
+    bool cancelled() const { return cancel_ && cancel_->load(); }
     int sendData(uint16_t address, const uint8_t* data, int len);
     int poll(uint16_t address, uint8_t* dest, int& outLen);
     int acknowledge(uint16_t address);
@@ -69,6 +73,7 @@ private:
     SerialTrace* trace_ = nullptr;
     uint32_t timeoutMs_ = 100;
     int retries_ = 20;
+    const std::atomic<bool>* cancel_ = nullptr;
     std::array<uint8_t, 2048> altBits_{};
     std::array<uint8_t, 4 + 255> request_{};
     std::array<uint8_t, 4> answerHeader_{};

@@ -3,6 +3,50 @@
 namespace qdx {
 
 thread_local bool tlsLibraryThread = false;
+thread_local int tlsCallDepth = 0;
+
+CallScope::CallScope(Library& l) : lib_(l) {
+    if (tlsCallDepth++ > 0) return;
+    std::unique_lock<std::mutex> g(l.gateMutex_);
+    // A release freeing the state lets only its own thread in (its callbacks may call back).
+    l.gateCv_.wait(g, [&] { return !l.freeing_ || l.freeingThread_ == std::this_thread::get_id(); });
+    ++l.activeCalls_;
+}
+
+CallScope::~CallScope() {
+    if (--tlsCallDepth > 0) return;
+    {
+        std::lock_guard<std::mutex> g(lib_.gateMutex_);
+        --lib_.activeCalls_;
+    }
+    lib_.gateCv_.notify_all();
+    // The last export out finishes a release that had to leave it running.
+    if (!tlsLibraryThread) lib_.finishPendingRelease();
+}
+
+bool Library::closeGate(milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
+    std::unique_lock<std::mutex> g(gateMutex_);
+    while (activeCalls_ > 0 || freeing_) {
+        g.unlock();
+        notices.runDeferred();
+        g.lock();
+        if (Clock::now() >= deadline) return false;
+        gateCv_.wait_for(g, milliseconds(5));
+    }
+    freeing_ = true;
+    freeingThread_ = std::this_thread::get_id();
+    return true;
+}
+
+void Library::openGate() {
+    {
+        std::lock_guard<std::mutex> g(gateMutex_);
+        freeing_ = false;
+        freeingThread_ = {};
+    }
+    gateCv_.notify_all();
+}
 
 
 void Library::reapFinished() {
@@ -122,6 +166,7 @@ int32_t Library::lineOpen(QDXPH* h) {
     else serialTrace_.stop();
     link_.attach(port_.get(), h->timeoutMs, serialTrace_.on() ? &serialTrace_ : nullptr);
     stopRequested_ = false;
+    cancelLong_ = false;
     lineOpen_ = true;
     return 1;
 }
@@ -158,6 +203,7 @@ void Library::finishPendingLineClose(milliseconds wait) {
 
 int32_t Library::lineClose(QDXPH* h) {
     if (!mutexCreated_.load()) return 0;
+    cancelLong_ = true;
     if (netOpen_.load() || threadsRunning({&pollThreads_})) requestStop();
     HostCallbacks::WaiterScope waiter(notices);
     std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
@@ -256,10 +302,25 @@ int32_t Library::netClose(QDXPH* h) {
 }
 
 void Library::releaseAll(QDXPH* h) {
+    cancelLong_ = true;
+    // Called from inside an export or on a library thread, the caller's own stack still uses
+    // the state: the last one out frees it.
+    if (tlsCallDepth > 0 || tlsLibraryThread) {
+        requestStop();
+        abandonRelease(h);
+        return;
+    }
     {
         HostCallbacks::WaiterScope waiter(notices);
         requestStop();
+        // Exports on other threads end first (a download sees the cancel within one exchange);
+        // none starts again until the state is freed.
+        if (!closeGate(kJoinBound)) {
+            abandonRelease(h);
+            return;
+        }
         if (!joinWorkers({&pollThreads_, &sendThreads_, &commandThreads_}, kJoinBound, true)) {
+            openGate();
             abandonRelease(h);
             return;
         }
@@ -274,6 +335,7 @@ void Library::releaseAll(QDXPH* h) {
     }
     mutexCreated_ = false;
     book.freeDescriptors();
+    openGate();
 }
 
 void Library::abandonRelease(QDXPH* h) {
@@ -286,7 +348,13 @@ void Library::abandonRelease(QDXPH* h) {
 void Library::finishPendingRelease() {
     if (!releasePending_.load()) return;
     if (threadsRunning({&pollThreads_, &commandThreads_, &sendThreads_})) return;
-    if (!releasePending_.exchange(false)) return;
+    {
+        std::lock_guard<std::mutex> g(gateMutex_);
+        if (activeCalls_ > 0 || freeing_ || tlsCallDepth > 0) return;
+        if (!releasePending_.exchange(false)) return;
+        freeing_ = true;
+        freeingThread_ = std::this_thread::get_id();
+    }
     std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
     if (netOpen_.load()) polling.endPolling();
     netOpen_ = false;
@@ -294,6 +362,7 @@ void Library::finishPendingRelease() {
     line.unlock();
     book.freeDescriptors();
     mutexCreated_ = false;
+    openGate();
 }
 
 int32_t Library::setSatState(QDXPH* h, int32_t on) {
@@ -378,15 +447,23 @@ using qdx::lib;
 
 extern "C" {
 
-QDX_API int32_t Do_Line_Open(QDXPH* h) { return h ? lib().lineOpen(h) : 0; }
-QDX_API int32_t Do_Net_Open(QDXPH* h) { return h ? lib().netOpen(h) : 1; }
+QDX_API int32_t Do_Line_Open(QDXPH* h) {
+    qdx::CallScope g(lib());
+    return h ? lib().lineOpen(h) : 0;
+}
+QDX_API int32_t Do_Net_Open(QDXPH* h) {
+    qdx::CallScope g(lib());
+    return h ? lib().netOpen(h) : 1;
+}
 
 QDX_API int32_t Do_Alive(QDXPH* h) {
+    qdx::CallScope g(lib());
     if (!h || !lib().lineOpen_.load()) return 0;
     return lib().commands.startCommand(h, 1);
 }
 
 QDX_API int32_t Do_Status(QDXPH* h) {
+    qdx::CallScope g(lib());
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
         auto t = lib().notices.callbacks();
@@ -398,32 +475,46 @@ QDX_API int32_t Do_Status(QDXPH* h) {
 }
 
 QDX_API int32_t Do_GetConfig(QDXPH* h) {
+    qdx::CallScope g(lib());
     if (!h || !lib().lineOpen_.load()) return 0;
     h->cmdSend = 0;
     return lib().commands.startCommand(h, 3);
 }
 
 QDX_API int32_t Do_SendConfig(QDXPH* h) {
+    qdx::CallScope g(lib());
     if (!h || !lib().lineOpen_.load()) return 0;
     h->cmdSend = 1;
     return lib().commands.startCommand(h, 3);
 }
 
-QDX_API int32_t Do_SetSatState(QDXPH* h, int32_t on) { return h ? lib().setSatState(h, on) : 0; }
-QDX_API int32_t Do_GetSatState(QDXPH* h, int32_t* state) { return h ? lib().getSatState(h, state) : 0; }
+QDX_API int32_t Do_SetSatState(QDXPH* h, int32_t on) {
+    qdx::CallScope g(lib());
+    return h ? lib().setSatState(h, on) : 0;
+}
+QDX_API int32_t Do_GetSatState(QDXPH* h, int32_t* state) {
+    qdx::CallScope g(lib());
+    return h ? lib().getSatState(h, state) : 0;
+}
 
 QDX_API int32_t Do_Download(QDXPH* h, const char* fileName, int32_t setDownloadState) {
+    qdx::CallScope g(lib());
     return h ? lib().maintenance.download(h, fileName, setDownloadState) : 0;
 }
 
-QDX_API int32_t Do_Send(QDXPH* h) { return h ? lib().sender.send(h) : 0; }
+QDX_API int32_t Do_Send(QDXPH* h) {
+    qdx::CallScope g(lib());
+    return h ? lib().sender.send(h) : 0;
+}
 
 QDX_API int32_t Do_ReadData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* bytesRead) {
+    qdx::CallScope g(lib());
     (void)h;
     return lib().readData(buffer, size, bytesRead);
 }
 
 QDX_API int32_t Do_HwTest(QDXPH* h) {
+    qdx::CallScope g(lib());
     if (!h) return 0;
     if (!lib().lineOpen_.load()) {
         auto t = lib().notices.callbacks();
@@ -435,14 +526,17 @@ QDX_API int32_t Do_HwTest(QDXPH* h) {
 }
 
 QDX_API int32_t Do_Single_Poll(QDXPH* h, uint8_t* buffer, uint16_t* length) {
+    qdx::CallScope g(lib());
     return h ? lib().maintenance.singlePoll(h, buffer, length) : 0;
 }
 
 QDX_API int32_t Do_Single_Data(QDXPH* h, const uint8_t* bytes, uint16_t length) {
+    qdx::CallScope g(lib());
     return h ? lib().maintenance.singleData(h, bytes, length) : 0;
 }
 
 QDX_API int32_t Do_LostFrame(QDXPH* h, int32_t send2pc) {
+    qdx::CallScope g(lib());
     (void)h;
     return lib().lostFrame(send2pc);
 }
@@ -452,8 +546,14 @@ QDX_API int32_t Do_Get_Version(char* text) {
     return std::sprintf(text, "\r\n %s - Ver. %d.%02d \r\n", "Radio Protocol ZA433 Dll", 1, 21);
 }
 
-QDX_API int32_t Do_Line_Close(QDXPH* h) { return lib().lineClose(h); }
-QDX_API int32_t Do_Net_Close(QDXPH* h) { return h ? lib().netClose(h) : 0; }
+QDX_API int32_t Do_Line_Close(QDXPH* h) {
+    qdx::CallScope g(lib());
+    return lib().lineClose(h);
+}
+QDX_API int32_t Do_Net_Close(QDXPH* h) {
+    qdx::CallScope g(lib());
+    return h ? lib().netClose(h) : 0;
+}
 QDX_API void Do_Release_All(QDXPH* h) { lib().releaseAll(h); }
 
 }  // extern "C"

@@ -40,6 +40,12 @@ public:
     // the network, closes the line and frees the descriptors.
     void abandonRelease(QDXPH* h);
     void finishPendingRelease();
+    // True when no host thread is inside an export and no library thread runs, the calling
+    // one excepted only when it holds no state up its own stack.
+    // Waits until no other thread is inside an export and keeps them out until openGate();
+    // false when the bound passes first.
+    bool closeGate(milliseconds bound);
+    void openGate();
     int32_t setSatState(QDXPH* h, int32_t on);
     int32_t getSatState(QDXPH* h, int32_t* state);
     int32_t readData(uint8_t* buffer, uint16_t size, uint32_t* bytesRead);
@@ -73,6 +79,19 @@ bool Library::startWorker(std::vector<Worker>& set, F&& fn) {
     }
     return true;
 }
+
+// Held by every export that works on the library's state, so a release on another thread
+// never frees what it uses.
+class CallScope {
+public:
+    explicit CallScope(Library& l);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    Library& lib_;
+};
 
 // Never destroyed: library threads may still run while static objects are torn down.
 Library& lib();

@@ -40,6 +40,15 @@ struct LibraryState {
     std::vector<Worker> pollThreads_;
     std::vector<Worker> commandThreads_;
     std::vector<Worker> sendThreads_;
+    // Host threads inside an export; a release frees shared state only when none is.
+    std::mutex gateMutex_;
+    std::condition_variable gateCv_;
+    int activeCalls_ = 0;
+    bool freeing_ = false;
+    std::thread::id freeingThread_;
+    // Ends a long exchange on the caller's thread (a download) when the line is closed or
+    // everything is released.
+    std::atomic<bool> cancelLong_{false};
 };
 
 }  // namespace qdx

@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <sys/stat.h>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -123,6 +124,8 @@ struct Worker {
 
 // Set on the library's own threads.
 extern thread_local bool tlsLibraryThread;
+// How many exports the current thread is inside (a callback may call another).
+extern thread_local int tlsCallDepth;
 
 enum class ConfigRead { Done, NotAsked, Failed };
 

@@ -41,14 +41,35 @@ int32_t Maintenance::singleData(QDXPH* h, const uint8_t* bytes, uint16_t length)
     }, 0);
 }
 
+FILE* Maintenance::openProgramFile(const char* fileName) {
+    if (!fileName) return nullptr;
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 int Maintenance::nextHexRecord(FILE* f, std::string& text) {
+    constexpr int kCancelCheck = 1 << 16;
     int c;
+    int scanned = 0;
     while ((c = std::fgetc(f)) != EOF && c != ':') {
+        if (++scanned % kCancelCheck == 0 && lib.cancelLong_.load()) return kHexFormat;
     }
     if (c == EOF) return kHexFormat;
     text.clear();
     text.push_back(':');
-    while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) text.push_back(static_cast<char>(c));
+    while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) {
+        text.push_back(static_cast<char>(c));
+        if (text.size() % kCancelCheck == 0 && lib.cancelLong_.load()) return kHexFormat;
+    }
     return kOk;
 }
 
@@ -64,7 +85,7 @@ int Maintenance::sendHexRecord(HexParser& parser, uint16_t target, FILE* f, bool
         int r = kTimeout;
         for (int i = 0; i < tries; ++i) {
             r = lib.link_.sendData(target, nullptr, 0);
-            if (r < 1 || r > 6) break;
+            if (r < 1 || r > 6 || lib.cancelLong_.load()) break;
         }
         return r;
     }
@@ -81,7 +102,7 @@ int Maintenance::sendHexRecord(HexParser& parser, uint16_t target, FILE* f, bool
         int r = kTimeout;
         for (int i = 0; i < tries; ++i) {
             r = lib.link_.sendData(target, frame, static_cast<int>(4 + piece));
-            if (r < 1 || r > 6) break;
+            if (r < 1 || r > 6 || lib.cancelLong_.load()) break;
         }
         if (r != kOk) return r;
         at += piece;
@@ -98,6 +119,12 @@ int32_t Maintenance::download(QDXPH* h, const char* fileName, int32_t setState) 
     };
     const int32_t failId = failureId(target);
     return withLine([&]() -> int32_t {
+        // A line close or a release ends the download at its next exchange.
+        lib.link_.setCancel(&lib.cancelLong_);
+        struct Uncancel {
+            FrameLink& link;
+            ~Uncancel() { link.setCancel(nullptr); }
+        } uncancel{lib.link_};
         StationDescriptor* st = lib.book.station(target);
         if (!st) {
             lib.notices.error(QDX_ERR_STATION_DESCRIPTOR);
@@ -122,7 +149,7 @@ int32_t Maintenance::download(QDXPH* h, const char* fileName, int32_t setState) 
             std::this_thread::sleep_for(std::chrono::seconds(1));
             lib.book.rememberRequest(st, 4, nullptr, 0);
         }
-        FILE* f = fileName ? std::fopen(fileName, "rb") : nullptr;
+        FILE* f = openProgramFile(fileName);
         if (!f) {
             lib.link_.setRetryCount(3);
             lib.notices.error(QDX_ERR_DOWNLOAD_FILE);
@@ -137,9 +164,9 @@ int32_t Maintenance::download(QDXPH* h, const char* fileName, int32_t setState) 
             ++count;
             if (end) break;
         }
-        std::fclose(f);
-        f = std::fopen(fileName, "rb");
-        if (!f) {
+        // The file checked above is read again from its start, not opened again by name.
+        if (std::fseek(f, 0, SEEK_SET) != 0) {
+            std::fclose(f);
             lib.link_.setRetryCount(3);
             lib.notices.error(QDX_ERR_DOWNLOAD_FILE);
             progress(failId, 0, count);
@@ -147,12 +174,16 @@ int32_t Maintenance::download(QDXPH* h, const char* fileName, int32_t setState) 
         }
         lib.link_.setRetryCount(200);
         HexParser parser;
-        int r = lib.link_.sendCommandWithRetry(target, nullptr, 0, 4);
+        int r = lib.cancelLong_.load() ? kTimeout : lib.link_.sendCommandWithRetry(target, nullptr, 0, 4);
         parser.resetBase();
         int32_t sent = 0;
         if (r == kOk) {
             for (;;) {
                 bool end = false;
+                if (lib.cancelLong_.load()) {
+                    r = kTimeout;
+                    break;
+                }
                 r = sendHexRecord(parser, target, f, false, end);
                 if (r != kOk) break;
                 ++sent;
@@ -167,7 +198,7 @@ int32_t Maintenance::download(QDXPH* h, const char* fileName, int32_t setState) 
         }
         lib.link_.setRetryCount(3);
         std::fclose(f);
-        lib.book.reportTransportResult(r);
+        if (!lib.cancelLong_.load()) lib.book.reportTransportResult(r);
         lib.book.rememberRequest(st, 4, nullptr, 0);
         progress(failId, 0, count);
         return 0;

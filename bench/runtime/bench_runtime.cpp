@@ -1,6 +1,6 @@
 // The runtime controls under load.
 //
-// Ip24Load: 250 simulated terminals on loopback UDP, each running a fixed number of exchanges
+// Ip24Load: 100 simulated terminals on loopback UDP, each running a fixed number of exchanges
 // (an input, its acknowledgement, the host's answer) as fast as the control answers. The send
 // timer lets one datagram leave a millisecond, so 1,000 datagrams a second is the cap;
 // "share_of_cap" is the rate reached while the control's send queue is busy. Also the control
@@ -124,7 +124,7 @@ void Ip24Load(benchmark::State& state)
         for (int i = 0; i < terminals; ++i) {
             auto t = std::make_unique<testkit::ip24::SimTerminal24>(
                 "127.0.0." + std::to_string(2 + i), static_cast<std::uint16_t>(port.load()),
-                static_cast<std::int16_t>(i % 100));
+                static_cast<std::int16_t>(i));  // terminal addresses 0 to 99
             if (!t->open().ok()) {
                 stop = true;
                 control.join();
@@ -186,7 +186,7 @@ void Ip24Load(benchmark::State& state)
             state.SkipWithError("terminals did not finish");
     }
 }
-BENCHMARK(Ip24Load)->Args({250, 8})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(Ip24Load)->Args({100, 20})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void KvtCpuPerMessage(benchmark::State& state)
 {

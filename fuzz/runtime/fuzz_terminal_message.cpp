@@ -15,13 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)SplitModeData(ip.sContent);
     if (!MessageFault(bytes).empty())
         return 0;
+    // A message taken holds only values its fields can carry, so nothing shifts.
     const tMessage body = ParseIpMessage("x|" + bytes);
     const tMessage again = ParseIpMessage("x|" + BuildMessageBody(body));
-    // Fields wider than their width shift what follows; only in-width values must survive.
-    const bool inWidth = body.iTermAddress >= 0 && body.iTermAddress <= 99 && body.iFlag >= 0 && body.iFlag <= 9 &&
-                         body.iSynchro >= 0 && body.iSynchro <= 999 && body.iScreen >= 0 && body.iScreen <= 999 &&
-                         body.sEchoCode.size() == 3;
-    if (inWidth && !(again == body))
+    if (!(again == body))
         __builtin_trap();
     if (KvtItem(kvt).empty() || IpItem(ip).empty())
         __builtin_trap();

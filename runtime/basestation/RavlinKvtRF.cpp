@@ -175,11 +175,12 @@ void RavlinKvtRF::Korvanet1_DataEvent(std::int16_t SatID, std::int16_t DevID, st
             const std::string data = dataText(device->DeviceData());
             const std::string item = dec(DevID) + "|" + dec(SatID) + "|" + data;
             trace_.raw("[IN]" + item + "[IN]");
-            const std::string fault = MessageFault(data);
+            tMessage msg = ParseKvtMessage(item);
+            const std::string fault = arrivalFault(data, msg);
             if (fault.empty())
-                receive(ParseKvtMessage(item));
+                receive(std::move(msg));
             else
-                step("[DROP] DevID: " + dec(DevID) + " - SatID: " + dec(SatID) + " : malformed message, " + fault);
+                step("[DROP] DevID: " + dec(DevID) + " - SatID: " + dec(SatID) + " : " + fault);
         }
     }
     ProcessNextMessage();
@@ -212,7 +213,7 @@ iSdScrStatus RavlinKvtRF::SendScreen(std::int16_t iTerAdress, std::int16_t iNext
 {
     if (status_ != rfOpened)
         return sdscrRavlinClosed;
-    const auto i = terminals_.findByAddress(iTerAdress);
+    const auto i = sendScreenEntry(iTerAdress, iNextScreen);
     if (!i)
         return sdscrTermNotConnected;
     const tMessage answer = keepSendScreenAnswer(*i, iTerAdress, iNextScreen);

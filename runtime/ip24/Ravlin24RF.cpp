@@ -162,15 +162,15 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
         trace_.step("[DROP] IP[" + sender + "]: queues full, " + std::to_string(active_.maxQueue) + " items - ");
         return;
     }
-    const std::string fault = MessageFault(datagram.data);
+    const std::string item = sender + "|" + datagram.data;
+    tMessage msg = ParseIpMessage(item);
+    const std::string fault = arrivalFault(datagram.data, msg);
     if (!fault.empty()) {
-        trace_.step("[DROP] IP[" + sender + "]: malformed message, " + fault + " - ");
+        trace_.step("[DROP] IP[" + sender + "]: " + fault + " - ");
         return;
     }
-    const std::string item = sender + "|" + datagram.data;
     if (trace_.enabled())
         trace_.raw("[IN]" + item + "[IN]");
-    tMessage msg = ParseIpMessage(item);
     msg.iFlag = 0;
     tMessage ack;
     ack.sIP = msg.sIP;
@@ -228,7 +228,7 @@ iSdScrStatus Ravlin24RF::SendScreen(std::int16_t iTerAdress, std::int16_t iNextS
 {
     if (status_ != rfOpened)
         return sdscrRavlinClosed;
-    const auto i = terminals_.findByAddress(iTerAdress);
+    const auto i = sendScreenEntry(iTerAdress, iNextScreen);
     if (!i)
         return sdscrTermNotConnected;
     const tMessage answer = keepSendScreenAnswer(*i, iTerAdress, iNextScreen);

@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     const int port = demos::OptionEntiere(argc, argv, "--port", env && *env ? std::atoi(env) : 1001);
     const int nombre = demos::OptionEntiere(argc, argv, "--terminals", 3);
     const int tours = demos::OptionEntiere(argc, argv, "--loops", 0);
-    if (port < 1 || port > 65535 || nombre < 1 || nombre > 200) {
-        std::cerr << "usage: " << argv[0] << " [--port 1..65535] [--terminals 1..200] [--loops n]\n";
+    if (port < 1 || port > 65535 || nombre < 1 || nombre > 99) {
+        std::cerr << "usage: " << argv[0] << " [--port 1..65535] [--terminals 1..99] [--loops n]\n";
         return 2;
     }
     std::vector<std::unique_ptr<demos::TerminalDemo>> terminaux;

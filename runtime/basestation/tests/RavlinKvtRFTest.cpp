@@ -224,6 +224,21 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     EXPECT_EQ(control_->GetID(zero).iDevID, 9999);
     EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaNotConnected);
     EXPECT_EQ(control_->SendScreen(0, 1), sdscrTermNotConnected);
+
+    // An address its field cannot hold, a text shorter than the fixed fields, and device 10
+    // disconnecting the terminal address that device 11 holds.
+    const auto raw = [](const std::string& body) { return testkit::Bytes(body.begin(), body.end()); };
+    sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 2, raw("-11001E070000")));
+    sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 3, raw("07000100000")));
+    sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 4, raw("070001000000" "9")));
+    ASSERT_TRUE(wait([&] {
+        return sim_->queuedFrames(1) == 0 &&
+               traced("[DROP] DevID: 10 - SatID: 1 : terminal address 7 held by another terminal - ");
+    }));
+    EXPECT_TRUE(traced("[DROP] DevID: 10 - SatID: 1 : malformed message, terminal address out of range - "));
+    EXPECT_EQ(transitions, 1);
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    EXPECT_EQ(control_->GetID(seven).iDevID, 11);
 }
 
 // The library reports a gap in a terminal's frames when the terminal resynchronises; the control

@@ -13,7 +13,7 @@ iSetLineStatus ControlCore::SetLine(std::int16_t iLineNumber, const std::string&
 
 iSetNextScreenStatus ControlCore::SetNextScreen(std::int16_t iScreenNumber)
 {
-    if (iScreenNumber < 0 || iScreenNumber > screens_.count()) {
+    if (!NumberFits(iScreenNumber) || iScreenNumber > screens_.count()) {
         answer_.NextScreen = 0;
         return snsScreenNotValid;
     }
@@ -40,7 +40,7 @@ std::string ControlCore::GetVersion()
 
 iRtaStatus ControlCore::ReleaseTerminalAddress(std::int16_t iTermAddress)
 {
-    return terminals_.release(iTermAddress) ? rtaOK : rtaNotConnected;
+    return AddressFits(iTermAddress) && terminals_.release(iTermAddress) ? rtaOK : rtaNotConnected;
 }
 
 void ControlCore::resetForOpen()
@@ -64,6 +64,15 @@ void ControlCore::drainQueues()
         fifoOut_.GetMessage();
         fifoIn_.GetMessage();
     }
+}
+
+std::string ControlCore::arrivalFault(std::string_view body, const tMessage& msg) const
+{
+    if (std::string fault = MessageFault(body); !fault.empty())
+        return "malformed message, " + fault;
+    if (terminals_.heldByOther(msg))
+        return "terminal address " + std::to_string(msg.iTermAddress) + " held by another terminal";
+    return {};
 }
 
 void ControlCore::receive(tMessage msg)
@@ -151,7 +160,9 @@ void ControlCore::ProcessNextMessage()
     }
     const std::int16_t n = answer_.NextScreen;
     if (md.mode == 9) {
-        ReleaseTerminalAddress(msg.iTermAddress);
+        // The entry of the terminal that sent it, which may no longer hold this address.
+        if (auto i = terminals_.findAnswerEntry(msg))
+            terminals_.erase(*i);
         return;
     }
     msg.sContent = answerContent(n, msg.iScreen, md.mode, md.data, msg.iFlag);
@@ -159,6 +170,13 @@ void ControlCore::ProcessNextMessage()
     if (auto i = terminals_.findAnswerEntry(msg))
         terminals_[*i].MsgOut = msg;
     fifoOut_.PutMessage(itemOf(msg));
+}
+
+std::optional<std::size_t> ControlCore::sendScreenEntry(std::int16_t iTerAdress, std::int16_t iNextScreen) const
+{
+    if (!AddressFits(iTerAdress) || !NumberFits(iNextScreen))
+        return std::nullopt;
+    return terminals_.findByAddress(iTerAdress);
 }
 
 tMessage ControlCore::keepSendScreenAnswer(std::size_t index, std::int16_t iTerAdress, std::int16_t iNextScreen)

@@ -37,20 +37,23 @@ struct Field {
     std::size_t first;
     std::size_t width;
     std::int16_t tMessage::*member;
+    std::int16_t max;
 };
 constexpr Field kNumbers[] = {
-    {"terminal address", 1, 2, &tMessage::iTermAddress},
-    {"flag", 3, 1, &tMessage::iFlag},
-    {"synchro", 4, 3, &tMessage::iSynchro},
-    {"screen", 10, 3, &tMessage::iScreen},
+    {"terminal address", 1, 2, &tMessage::iTermAddress, kMaxTermAddress},
+    {"flag", 3, 1, &tMessage::iFlag, 9},
+    {"synchro", 4, 3, &tMessage::iSynchro, kMaxFieldNumber},
+    {"screen", 10, 3, &tMessage::iScreen, kMaxFieldNumber},
 };
 
-// The fields of a terminal message; false (fields out of range read as 0) with the field named.
+// The fields of a terminal message; false with the first field named whose value its field
+// cannot hold (one beyond 16 bits reads as 0).
 bool parseBody(std::string_view body, tMessage& m, std::string* fault)
 {
     bool ok = true;
     for (const Field& f : kNumbers) {
-        if (!readNumber(cut(body, f.first, f.width), m.*f.member) && ok) {
+        const bool read = readNumber(cut(body, f.first, f.width), m.*f.member);
+        if ((!read || m.*f.member < 0 || m.*f.member > f.max) && ok) {
             ok = false;
             if (fault)
                 *fault = std::string(f.name) + " out of range";
@@ -140,7 +143,9 @@ std::string MessageFault(std::string_view body)
 {
     tMessage m;
     std::string fault;
-    parseBody(body, m, &fault);
+    if (parseBody(body, m, &fault) && body.size() < kFixedFieldsLength)
+        fault = std::to_string(body.size()) + " characters, shorter than the " + std::to_string(kFixedFieldsLength) +
+                " of the fixed fields";
     return fault;
 }
 

@@ -56,15 +56,27 @@ std::optional<std::size_t> TerminalTable::findAnswerEntry(const tMessage& msg) c
     return std::nullopt;
 }
 
+bool TerminalTable::heldByOther(const tMessage& msg) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.terminal.MsgIn.iTermAddress == msg.iTermAddress && !sameTerminal(e.terminal.MsgIn, msg);
+    });
+}
+
 bool TerminalTable::release(std::int16_t iTermAddress)
 {
     const auto i = findByAddress(iTermAddress);
     if (!i)
         return false;
-    if (*i + 1 != entries_.size())
-        entries_[*i] = std::move(entries_.back());
-    entries_.pop_back();
+    erase(*i);
     return true;
+}
+
+void TerminalTable::erase(std::size_t i)
+{
+    if (i + 1 != entries_.size())
+        entries_[i] = std::move(entries_.back());
+    entries_.pop_back();
 }
 
 void TerminalTable::clear()

@@ -66,7 +66,6 @@ TEST(MessageCodec, ShortAndOddMessages)
         EXPECT_EQ(m.sEchoCode, c.echo);
         EXPECT_EQ(m.iScreen, c.screen);
         EXPECT_EQ(m.sContent, c.content);
-        EXPECT_EQ(MessageFault(c.body), "");
     }
     EXPECT_EQ(SplitModeData("").mode, 0);
     EXPECT_EQ(SplitModeData("X...").mode, 0);
@@ -78,7 +77,7 @@ TEST(MessageCodec, ShortAndOddMessages)
     EXPECT_EQ(ParseIpMessage("0500420000031ENT").iTermAddress, 5);
 }
 
-TEST(MessageCodec, FieldsThatDoNotFitSixteenBitsAreFaults)
+TEST(MessageCodec, NumbersTheirFieldCannotHoldAndShortTextsAreFaults)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"0509E9000003", "synchro out of range"},
@@ -87,6 +86,15 @@ TEST(MessageCodec, FieldsThatDoNotFitSixteenBitsAreFaults)
         {"05004200099E", ""},
         {"0500420009E9", "screen out of range"},
         {"050042000003\xff\x00", ""},
+        {"-11001E070000", "terminal address out of range"},
+        {"050-01ABC0010", "synchro out of range"},
+        {"0501E3ABC0010", "synchro out of range"},
+        {"050001ABC-120", "screen out of range"},
+        {"050001ABC1E3", "screen out of range"},
+        {"999999ABC999", ""},
+        {"-1-12", "terminal address out of range"},
+        {"", "0 characters, shorter than the 12 of the fixed fields"},
+        {"05000100000", "11 characters, shorter than the 12 of the fixed fields"},
     };
     for (const auto& [body, fault] : cases) {
         SCOPED_TRACE(body);

@@ -143,6 +143,46 @@ TEST_F(EndToEnd24, AcknowledgementsLeaveBeforeAnswersOneATick)
     checkNoFaults();
 }
 
+TEST_F(EndToEnd24, NumbersTheirFieldCannotHoldAndShortDatagramsGetNoAnswer)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    // Address, synchro or screen beyond its field (written back, each would shift the fields
+    // after it), then datagrams shorter than the fixed fields.
+    const char* bodies[] = {"-11001E070000", "000-01ABC0010", "0001E3ABC0010", "000001ABC-120",
+                            "000001ABC1E30", "", "0", "00000100000"};
+    for (const char* body : bodies)
+        t.sendRaw(body);
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    loop_.processEventsUntil([] { return false; }, 20ms);
+    t.poll();
+    EXPECT_EQ(t.received().size(), 2u);  // the connection's acknowledgement and answer
+    EXPECT_EQ(host_->events, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.2]: malformed message, terminal address out of range - "));
+    checkNoFaults();
+}
+
+TEST_F(EndToEnd24, ADisconnectionFromAnotherAddressLeavesTheTerminalAlone)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    SimTerminal24 intruder("127.0.0.9", static_cast<std::uint16_t>(port_), t.address());
+    ASSERT_TRUE(intruder.open().ok());
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    intruder.disconnect();
+    t.input(2, "mine");
+    ASSERT_TRUE(waitAll(2, 2));
+    loop_.processEventsUntil([] { return false; }, 20ms);
+    EXPECT_EQ(intruder.poll(), 0);
+    EXPECT_EQ(control_->GetIP(t.address()), "127.0.0.2");
+    EXPECT_EQ(host_->events, (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}}));
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.9]: terminal address 0 held by another terminal - "));
+    checkNoFaults();
+}
+
 TEST_F(EndToEnd24, CloseRFStopsServingAndTheNextOpenServesAgain)
 {
     start(1);

@@ -199,15 +199,15 @@ TEST_F(Control24, OtherModesAndDisconnection)
     EXPECT_EQ(control_->Terminals().size(), 1u);
 
     arrive("127.0.0.5", "000002000000" "9");
-    arrive("127.0.0.6", "000001000000" "0");
+    arrive("127.0.0.6", "010001000000" "0");
     EXPECT_EQ(control_->GetIP(0), "127.0.0.5");
     control_->TimerControleTraitement_Timer();
     EXPECT_EQ(events_.back().mode, 9);
-    EXPECT_EQ(control_->GetIP(0), "127.0.0.6");
-    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);  // acknowledgements only
-    EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaOK);
     EXPECT_EQ(control_->GetIP(0), "");
-    EXPECT_EQ(control_->ReleaseTerminalAddress(0), rtaNotConnected);
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 3);  // acknowledgements only
+    EXPECT_EQ(control_->ReleaseTerminalAddress(1), rtaOK);
+    EXPECT_EQ(control_->GetIP(1), "");
+    EXPECT_EQ(control_->ReleaseTerminalAddress(1), rtaNotConnected);
 
     // The repeated disconnection of a released terminal is a new terminal's first message.
     arrive("127.0.0.5", "000002000000" "9");
@@ -319,12 +319,53 @@ TEST_F(Control24, MalformedOversizedAndForeignDatagramsAreDroppedWithATrace)
         EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);
         EXPECT_EQ(control_->Terminals().size(), 0u);
     }
-    // Short datagrams read as zeros and are handled like any other.
+    // Datagrams shorter than the fixed fields are dropped too; the fixed fields alone are a message.
     arrive("127.0.0.6", "");
-    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.6|001000000000<ACK>"}));
+    arrive("127.0.0.6", "01000100000");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 0);
+    arrive("127.0.0.6", "010001000000");
+    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.6|011001000000<ACK>"}));
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
     arrive("127.0.0.5", std::string(64, '0'));
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 2);
+}
+
+TEST_F(Control24, ATerminalAddressBelongsToTheSenderThatHoldsIt)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    record();
+    arrive("127.0.0.5", "050001000000" "0");
+    // Another sender claiming address 5 is dropped unacknowledged, whatever it asks.
+    arrive("127.0.0.6", "050001000000" "9");
+    EXPECT_EQ(control_->FifoOut().iNbMessage(), 1);
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+    // A disconnection queued before its terminal took another address releases only that terminal.
+    arrive("127.0.0.5", "050002000000" "9");
+    arrive("127.0.0.5", "070003000000" "0");
+    arrive("127.0.0.6", "050001000000" "0");
+    for (int i = 0; i < 4; ++i)
+        control_->TimerControleTraitement_Timer();
+    EXPECT_EQ(events_.size(), 4u);
+    EXPECT_EQ(control_->GetIP(5), "127.0.0.6");
+    EXPECT_EQ(control_->GetIP(7), "127.0.0.5");
+}
+
+TEST_F(Control24, NumbersTheMessageFieldsCannotCarryAreRefused)
+{
+    ASSERT_EQ(open(file("big.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(4, 1000), 10))), orfOpenOk);
+    EXPECT_EQ(control_->SetNextScreen(1000), snsScreenNotValid);
+    EXPECT_EQ(control_->Answer().NextScreen, 0);
+    EXPECT_EQ(control_->SetNextScreen(999), snsOk);
+
+    arrive("127.0.0.5", "-11001E070000");
+    arrive("127.0.0.6", "050001000000" "0");
+    EXPECT_EQ(control_->SendScreen(-1, 2), sdscrTermNotConnected);
+    EXPECT_EQ(control_->ReleaseTerminalAddress(-1), rtaNotConnected);
+    for (std::int16_t screen : {-1, 1000})
+        EXPECT_EQ(control_->SendScreen(5, screen), sdscrTermNotConnected);
+    EXPECT_EQ(control_->Terminals()[0].MsgIn.sIP, "127.0.0.6");
+    EXPECT_EQ(control_->Terminals()[0].MsgOut, emptyAnswer());
+    EXPECT_EQ(control_->SendScreen(5, 999), sdscrOK);
 }
 
 TEST_F(Control24, TheTerminalTableHasABound)

@@ -4,6 +4,7 @@
 // control adds its transport, its identity of a terminal and its trace texts.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,12 @@ public:
     bool running() const { return running_; }
 
     iSetLineStatus SetLine(std::int16_t iLineNumber, const std::string& sMsg);
-    // 0 (free text) up to the last screen of the file; anything else selects 0.
+    // 0 (free text) up to the last screen of the file, within what the screen field carries;
+    // anything else selects 0.
     iSetNextScreenStatus SetNextScreen(std::int16_t iScreenNumber);
     void SetDefaultInput(const std::string& sDefaultInput) { answer_.DefaultInput = sDefaultInput; }
     static std::string GetVersion();
+    // rtaNotConnected also for an address that the address field cannot carry.
     iRtaStatus ReleaseTerminalAddress(std::int16_t iTermAddress);
 
     void setTransitionListener(TransitionListener listener) { transition_ = std::move(listener); }
@@ -82,6 +85,9 @@ protected:
     // Drops every queued item, unsent and unhandled.
     void drainQueues();
 
+    // Why a terminal message that arrived is not taken ("" when it is): a malformed body, or a
+    // terminal address that another terminal's entry holds.
+    std::string arrivalFault(std::string_view body, const tMessage& msg) const;
     // A terminal message that arrived (flag set to 0 here): repeat, new message or terminal,
     // then queued for the host or answered at once.
     void receive(tMessage msg);
@@ -93,6 +99,9 @@ protected:
     // The frame for next screen n, with the flag it needs (1 for the diagnostic screen).
     std::string answerContent(std::int16_t n, std::int16_t reportedScreen, std::int32_t mode,
                               std::string_view data, std::int16_t& flag);
+    // The entry SendScreen answers: none when no terminal has the address, or when a number is
+    // one the message fields cannot carry.
+    std::optional<std::size_t> sendScreenEntry(std::int16_t iTerAdress, std::int16_t iNextScreen) const;
     // SendScreen's answer to the terminal with that address (entry `index`), kept as its answer.
     tMessage keepSendScreenAnswer(std::size_t index, std::int16_t iTerAdress, std::int16_t iNextScreen);
 

@@ -2,6 +2,7 @@
 // The terminal message: 2-digit terminal address, flag digit, 3-digit synchro number, 3-character
 // echo code, 3-digit screen number, then the content. Queue items carry the terminal's identity in
 // front: "dev|sat|message" behind the base-station network, "ip|message" over UDP.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ ModeData SplitModeData(std::string_view content);
 std::string KvtItem(const tMessage& msg);
 std::string IpItem(const tMessage& msg);
 
-// Why a terminal message cannot be taken ("" when it can): a number field whose value does not
-// fit 16 bits ("9E9", "1E5"), which no terminal sends. Texts shorter than the fixed fields are
-// valid and read as zeros.
+// What the number fields carry: a value outside these, written back, would shift the fields
+// after it.
+constexpr std::int16_t kMaxTermAddress = 99;
+constexpr std::int16_t kMaxFieldNumber = 999;  // synchro and screen numbers
+constexpr std::size_t kFixedFieldsLength = 12;
+constexpr bool AddressFits(std::int32_t v) { return v >= 0 && v <= kMaxTermAddress; }
+constexpr bool NumberFits(std::int32_t v) { return v >= 0 && v <= kMaxFieldNumber; }
+
+// Why a terminal message cannot be taken ("" when it can): a number field that reads as a value
+// its field cannot hold ("-1", "1E3"), or a text shorter than the fixed fields.
 std::string MessageFault(std::string_view body);
 
 }  // namespace ravlin::runtime

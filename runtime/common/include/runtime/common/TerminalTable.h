@@ -34,8 +34,11 @@ public:
     std::optional<std::size_t> findByAddress(std::int16_t iTermAddress) const;
     // The entry of the terminal that sent `msg` under that terminal address.
     std::optional<std::size_t> findAnswerEntry(const tMessage& msg) const;
+    // Whether another terminal's entry holds the terminal address that `msg` claims.
+    bool heldByOther(const tMessage& msg) const;
     // Removes the first entry with that address: the last entry takes its place.
     bool release(std::int16_t iTermAddress);
+    void erase(std::size_t i);
     void clear();
 
     std::size_t size() const { return entries_.size(); }

@@ -176,27 +176,34 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
 void Ravlin24RF::pace()
 {
     const bool work = running_ && (fifoOut_.iNbMessage() > 0 || fifoIn_.iNbMessage() > 0);
-    if (work && !TimerControleEnvoi)
-        startTimers();
-    else if (!work && TimerControleEnvoi)
+    if (work && !tick_) {
+        sendCredit_ = 0;
+        lastSendTick_ = clock_.now();
+        // While the tick runs it reads the endpoint itself: a datagram then costs no wakeup of
+        // its own, on either thread.
+        if (watcher_)
+            watcher_->setPaused(true);
+        const unsigned generation = ++tickGeneration_;
+        tick_ = loop_.startTimer(platform::EventLoop::Millis(kTimerIntervalMs), [this, generation] {
+            readDatagrams();
+            TimerControleTraitement_Timer();
+            // A host that closed the control during its event stopped this tick.
+            if (generation != tickGeneration_ || !tick_)
+                return;
+            TimerControleEnvoi_Timer();
+            pace();
+        });
+    } else if (!work && tick_) {
         stopTimers();
-}
-
-void Ravlin24RF::startTimers()
-{
-    const auto interval = platform::EventLoop::Millis(kTimerIntervalMs);
-    sendCredit_ = 0;
-    lastSendTick_ = clock_.now();
-    TimerControleTraitement = loop_.startTimer(interval, [this] { TimerControleTraitement_Timer(); });
-    TimerControleEnvoi = loop_.startTimer(interval, [this] { TimerControleEnvoi_Timer(); });
+    }
 }
 
 void Ravlin24RF::stopTimers()
 {
-    if (TimerControleEnvoi)
-        loop_.stopTimer(*std::exchange(TimerControleEnvoi, std::nullopt));
-    if (TimerControleTraitement)
-        loop_.stopTimer(*std::exchange(TimerControleTraitement, std::nullopt));
+    if (tick_)
+        loop_.stopTimer(*std::exchange(tick_, std::nullopt));
+    if (watcher_)
+        watcher_->setPaused(false);
 }
 
 void Ravlin24RF::TimerControleEnvoi_Timer()
@@ -209,7 +216,6 @@ void Ravlin24RF::TimerControleEnvoi_Timer()
     sendCredit_ = std::min(sendCredit_, static_cast<double>(fifoOut_.iNbMessage()));
     for (; sendCredit_ >= 1 && fifoOut_.iNbMessage() > 0; sendCredit_ -= 1)
         sendOne();
-    pace();
 }
 
 void Ravlin24RF::sendOne()
@@ -234,7 +240,6 @@ void Ravlin24RF::sendOne()
 void Ravlin24RF::TimerControleTraitement_Timer()
 {
     ProcessNextMessage();
-    pace();
 }
 
 iSdScrStatus Ravlin24RF::SendScreen(std::int16_t iTerAdress, std::int16_t iNextScreen)

@@ -62,7 +62,6 @@ private:
     void sendOne();
     // Starts the timers when a queue holds work and parks them when both are empty.
     void pace();
-    void startTimers();
     void stopTimers();
 
     platform::EventLoop& loop_;
@@ -72,8 +71,10 @@ private:
     platform::UdpEndpoint MaSocket;
     std::unique_ptr<platform::UdpWatcher> watcher_;
     std::int32_t udpPort_ = 0;
-    std::optional<platform::EventLoop::TimerId> TimerControleEnvoi;
-    std::optional<platform::EventLoop::TimerId> TimerControleTraitement;
+    // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
+    // tick every millisecond, and one wakeup a tick costs half of two.
+    std::optional<platform::EventLoop::TimerId> tick_;
+    unsigned tickGeneration_ = 0;
     // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,
     // as far as the queue holds datagrams.
     double sendCredit_ = 0;

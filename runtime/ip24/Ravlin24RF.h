@@ -2,8 +2,8 @@
 // The 2.4 GHz runtime control: serves the screens of a .ecr file to terminals that talk UDP.
 // Every datagram is acknowledged; TimerControleEnvoi sends one queued datagram a millisecond
 // and TimerControleTraitement hands one terminal message a millisecond to the host as
-// Transition. The two timers tick only while a queue holds work, so an idle control costs
-// nothing between datagrams. Everything runs on the thread of the event loop given at construction, the
+// Transition. The timers tick only while a queue holds work, so an idle control costs nothing
+// between datagrams. Everything runs on the thread of the event loop given at construction, the
 // host's thread; the control must be destroyed there.
 #include <cstdint>
 #include <memory>
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<platform::UdpWatcher> watcher_;
     std::int32_t udpPort_ = 0;
     // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
-    // tick every millisecond, and one wakeup a tick costs half of two.
+    // tick every millisecond, and a tick then costs one wakeup, not two.
     std::optional<platform::EventLoop::TimerId> tick_;
     unsigned tickGeneration_ = 0;
     // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,

@@ -8,10 +8,10 @@
 // timer lets one datagram leave a millisecond, so 1,000 datagrams a second is the cap;
 // "share_of_cap" is the rate reached while the control's send queue is busy. The third argument
 // makes every 50th Transition handler hold the control's thread for that many milliseconds, as a
-// descheduled process would be held. Also the control thread's CPU per datagram sent; "wake_us",
-// the CPU that one 1 ms timed wait of a thread costs on this machine, which no tick can undercut;
-// "cpu_beyond_wake_us_per_datagram", the difference; and the latency percentiles of
-// acknowledgements and answers, from the terminal's send to its receipt.
+// descheduled process would be held. Also the control thread's CPU per datagram sent, next to
+// "wake_us", what one 1 ms timed wait costs that thread just before the run (at the paced rate a
+// datagram leaves on each tick, and no tick costs less than its wakeup), and the latency
+// percentiles of acknowledgements and answers, from the terminal's send to its receipt.
 //
 // KvtCpuPerMessage: terminals behind a simulated base station on a pseudo-terminal; the host
 // thread's CPU (the control with its link control) per delivered message next to the time that
@@ -141,13 +141,14 @@ void Ip24Load(benchmark::State& state)
     TempFolder folder;
     const std::string app = (folder.path / "app.ecr").string();
     testkit::ecr::writeRuntimeApplication(app, 4, 5);
-    const double wakeUs = wakeMicroseconds();
 
     for (auto _ : state) {
         std::atomic<bool> stop{false};
         std::atomic<int> port{0};
         double controlCpu = 0;
+        double wakeUs = 0;
         std::thread control([&] {
+            wakeUs = wakeMicroseconds();
             platform::StandaloneEventLoop loop;
             Ravlin24RF rf(loop);
             rf.setNetworkSettings(loopbackSettings(static_cast<std::size_t>(terminals)));
@@ -238,8 +239,6 @@ void Ip24Load(benchmark::State& state)
         // Every datagram the terminals received was sent by the control.
         state.counters["cpu_us_per_datagram"] = controlCpu * 1e6 / static_cast<double>(datagrams);
         state.counters["wake_us"] = wakeUs;
-        // At the paced rate one tick sends one datagram: what a datagram costs beyond its tick's wakeup.
-        state.counters["cpu_beyond_wake_us_per_datagram"] = controlCpu * 1e6 / static_cast<double>(datagrams) - wakeUs;
         state.counters["ack_p50_ms"] = percentile(ackLatency, 0.50);
         state.counters["ack_p99_ms"] = percentile(ackLatency, 0.99);
         state.counters["answer_p50_ms"] = percentile(answerLatency, 0.50);

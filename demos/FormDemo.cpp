@@ -58,6 +58,8 @@ FormDemo::FormDemo(const TextesDemo& textes, ControleDemo& controle, Dialogs& di
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setGeometry(twipsRect(120, 240, 9375, 2535));
     RichTextBox1->setAcceptRichText(false);
+    RichTextBox1->setUndoRedoEnabled(false);
+    RichTextBox1->document()->setMaximumBlockCount(kLignesJournal + 1);  // and the empty last line
     cmdStartEnglish = bouton(this, "cmdStartEnglish", "Start Ravlin ( English )", textes.placeStartEnglish);
     cmdStartFrench = bouton(this, "cmdStartFrench", QString::fromUtf8("Start Ravlin ( Français )"),
                             {2280, 6840, 1815, 615});
@@ -70,6 +72,11 @@ FormDemo::FormDemo(const TextesDemo& textes, ControleDemo& controle, Dialogs& di
     QWidget::setTabOrder(RichTextBox1, cmdStartEnglish);
     QWidget::setTabOrder(cmdStartEnglish, CmdGetVersion);
 
+    minuterieJournal_ = new QTimer(this);
+    minuterieJournal_->setSingleShot(true);
+    minuterieJournal_->setInterval(kIntervalleJournalMs);
+    connect(minuterieJournal_, &QTimer::timeout, this, [this] { ecritJournalEnAttente(); });
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(textes.intervalleMinuterie);
@@ -81,7 +88,7 @@ FormDemo::FormDemo(const TextesDemo& textes, ControleDemo& controle, Dialogs& di
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     table_.surChangement = [this](int ligne) { ligneGrille(ligne); };
-    scenario_.journal = [this](const std::string& l) { ecritJournal(l); };
+    scenario_.journal = [this](const std::string& l) { journal(l); };
     controle_.surTrace = [this](const std::string& l) { Controle_Trace(l); };
     controle_.surTransition = [this](const std::string& d, int16_t a, int16_t m, int16_t e, int16_t s) {
         Controle_Transition(d, a, m, e, s);
@@ -126,6 +133,32 @@ void FormDemo::ligneGrille(int ligne)
         MSFlexGrid1->setRowCount(table_.RowCount() - 1);
     for (int c = 0; c < 3; ++c)
         MSFlexGrid1->setItem(ligne - 1, c, new QTableWidgetItem(q(l[static_cast<size_t>(c)])));
+}
+
+void FormDemo::journal(const std::string& texte)
+{
+    journalEnAttente_.push_back(texte);
+    if (!minuterieJournal_->isActive())
+        minuterieJournal_->start();
+}
+
+void FormDemo::ecritJournalEnAttente()
+{
+    minuterieJournal_->stop();
+    std::vector<std::string> lignes;
+    lignes.swap(journalEnAttente_);
+    if (lignes.empty())
+        return;
+    // At the end of the text no "1" follows the caret, so the whole batch goes in at once.
+    if (RichTextBox1->textCursor().atEnd()) {
+        std::string tout;
+        for (const std::string& l : lignes)
+            tout += l;
+        ecritJournal(tout);
+        return;
+    }
+    for (const std::string& l : lignes)
+        ecritJournal(l);
 }
 
 void FormDemo::ecritJournal(const std::string& texte)
@@ -187,7 +220,7 @@ void FormDemo::CmdGetVersion_Click()
     dialogues_.messageBox(q(controle_.GetVersion()), MsgButtons::Ok, MsgIcon::None, textes_.nomProgramme);
 }
 
-void FormDemo::Controle_Trace(const std::string& sMsgTrace) { ecritJournal(sMsgTrace + "\r\n"); }
+void FormDemo::Controle_Trace(const std::string& sMsgTrace) { journal(sMsgTrace + "\r\n"); }
 
 void FormDemo::Controle_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
                                    int16_t iSynchro)

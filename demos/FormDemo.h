@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ControleDemo.h"
 #include "ScenarioArticles.h"
@@ -72,6 +73,13 @@ public:
 
     void Timer1_Timer();
 
+    // Trace lines reach the pane in batches, a few times a second, and the pane keeps the last
+    // kLignesJournal lines without an undo history: a flood of lines costs bounded memory.
+    static constexpr int kLignesJournal = 2000;
+    static constexpr int kIntervalleJournalMs = 100;
+    // Writes the lines waiting for the next batch now.
+    void ecritJournalEnAttente();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -80,6 +88,8 @@ private:
     void Controle_Transition(const std::string& sData, int16_t iTerAdress, int16_t iMode, int16_t iScreen,
                              int16_t iSynchro);
     void demarre(int32_t langue);
+    // Queues the text for the next batch.
+    void journal(const std::string& texte);
     // Inserts at the caret, then moves the caret up to the next "1".
     void ecritJournal(const std::string& texte);
     void ligneGrille(int ligne);
@@ -90,4 +100,6 @@ private:
     TableArticles table_;
     ScenarioArticles scenario_;
     bool termine_ = false;
+    QTimer* minuterieJournal_;
+    std::vector<std::string> journalEnAttente_;
 };

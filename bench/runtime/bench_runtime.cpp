@@ -1,11 +1,17 @@
-// The runtime controls under load.
+// The runtime controls under load and at rest.
+//
+// Ip24Idle: an open 2.4 GHz control with nothing to send; the process's CPU as a share of one
+// core while it waits.
 //
 // Ip24Load: 100 simulated terminals on loopback UDP, each running a fixed number of exchanges
 // (an input, its acknowledgement, the host's answer) as fast as the control answers. The send
 // timer lets one datagram leave a millisecond, so 1,000 datagrams a second is the cap;
-// "share_of_cap" is the rate reached while the control's send queue is busy. Also the control
-// thread's CPU per datagram (received and sent) and the latency percentiles of acknowledgements
-// and answers, from the terminal's send to its receipt.
+// "share_of_cap" is the rate reached while the control's send queue is busy. The third argument
+// makes every 50th Transition handler hold the control's thread for that many milliseconds, as a
+// descheduled process would be held. Also the control thread's CPU per datagram sent, next to
+// "wake_us", what one 1 ms timed wait costs that thread just before the run (at the paced rate a
+// datagram leaves on each tick, and no tick costs less than its wakeup), and the latency
+// percentiles of acknowledgements and answers, from the terminal's send to its receipt.
 //
 // KvtCpuPerMessage: terminals behind a simulated base station on a pseudo-terminal; the host
 // thread's CPU (the control with its link control) per delivered message next to the time that
@@ -18,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <poll.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -76,10 +83,61 @@ double ms(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double processCpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+// The thread CPU of one 1 ms timed wait: the least a timer tick costs here.
+double wakeMicroseconds()
+{
+    constexpr int kWaits = 200;
+    const double cpu0 = threadCpuSeconds();
+    for (int i = 0; i < kWaits; ++i)
+        std::this_thread::sleep_for(1ms);
+    return (threadCpuSeconds() - cpu0) * 1e6 / kWaits;
+}
+
+NetworkSettings loopbackSettings(std::size_t terminals)
+{
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.1";
+    net.maxTerminals = terminals + 10;
+    return net;
+}
+
+void Ip24Idle(benchmark::State& state)
+{
+    TempFolder folder;
+    const std::string app = (folder.path / "app.ecr").string();
+    testkit::ecr::writeRuntimeApplication(app, 4, 5);
+    for (auto _ : state) {
+        platform::StandaloneEventLoop loop;
+        Ravlin24RF rf(loop);
+        rf.setNetworkSettings(loopbackSettings(0));
+        std::int32_t port = 0;
+        if (rf.OpenRF(app, port) != orfOpenOk) {
+            state.SkipWithError("OpenRF failed");
+            return;
+        }
+        const double cpu0 = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        loop.processEventsUntil([] { return false; }, 3000ms);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["idle_cpu_percent_of_core"] = (processCpuSeconds() - cpu0) / seconds * 100.0;
+        rf.CloseRF();
+    }
+}
+BENCHMARK(Ip24Idle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 void Ip24Load(benchmark::State& state)
 {
     const int terminals = static_cast<int>(state.range(0));
     const int exchanges = static_cast<int>(state.range(1));
+    const auto stall = std::chrono::milliseconds(state.range(2));
     TempFolder folder;
     const std::string app = (folder.path / "app.ecr").string();
     testkit::ecr::writeRuntimeApplication(app, 4, 5);
@@ -88,17 +146,19 @@ void Ip24Load(benchmark::State& state)
         std::atomic<bool> stop{false};
         std::atomic<int> port{0};
         double controlCpu = 0;
+        double wakeUs = 0;
         std::thread control([&] {
+            wakeUs = wakeMicroseconds();
             platform::StandaloneEventLoop loop;
             Ravlin24RF rf(loop);
-            NetworkSettings net;
-            net.bindAddress = "127.0.0.1";
-            net.maxTerminals = static_cast<std::size_t>(terminals) + 10;
-            rf.setNetworkSettings(net);
-            rf.setTransitionListener([&rf](const std::string& data, std::int16_t, std::int16_t, std::int16_t,
-                                           std::int16_t) {
+            rf.setNetworkSettings(loopbackSettings(static_cast<std::size_t>(terminals)));
+            int events = 0;
+            rf.setTransitionListener([&](const std::string& data, std::int16_t, std::int16_t, std::int16_t,
+                                         std::int16_t) {
                 rf.SetNextScreen(2);
                 rf.SetLine(1, data);
+                if (stall.count() > 0 && ++events % 50 == 0)
+                    std::this_thread::sleep_for(stall);
             });
             std::int32_t p = 0;
             if (rf.OpenRF(app, p) != orfOpenOk)
@@ -176,7 +236,9 @@ void Ip24Load(benchmark::State& state)
         state.counters["datagrams"] = static_cast<double>(datagrams);
         state.counters["datagrams_per_s"] = rate;
         state.counters["share_of_cap"] = rate / 1000.0;
-        state.counters["cpu_us_per_datagram"] = controlCpu * 1e6 / static_cast<double>(2 * datagrams);
+        // Every datagram the terminals received was sent by the control.
+        state.counters["cpu_us_per_datagram"] = controlCpu * 1e6 / static_cast<double>(datagrams);
+        state.counters["wake_us"] = wakeUs;
         state.counters["ack_p50_ms"] = percentile(ackLatency, 0.50);
         state.counters["ack_p99_ms"] = percentile(ackLatency, 0.99);
         state.counters["answer_p50_ms"] = percentile(answerLatency, 0.50);
@@ -186,7 +248,7 @@ void Ip24Load(benchmark::State& state)
             state.SkipWithError("terminals did not finish");
     }
 }
-BENCHMARK(Ip24Load)->Args({100, 20})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(Ip24Load)->Args({100, 20, 0})->Args({100, 20, 8})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void KvtCpuPerMessage(benchmark::State& state)
 {

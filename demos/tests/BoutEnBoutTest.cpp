@@ -113,7 +113,11 @@ struct Banc {
         auto* i = f->MSFlexGrid1->item(ligne - 1, c);
         return i ? i->text() : QString();
     }
-    bool trace(const QString& ligne) const { return f->RichTextBox1->toPlainText().contains(ligne); }
+    bool trace(const QString& ligne) const
+    {
+        f->ecritJournalEnAttente();
+        return f->RichTextBox1->toPlainText().contains(ligne);
+    }
     // Plays the scenario on one terminal, the window's timer ticked before each repeat of the query.
     void joue(demos::TerminalDemo& t, const std::vector<std::pair<std::string, std::string>>& attendu)
     {

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -173,6 +176,7 @@ TEST(FormDemo, VersionBoxTraceAtTheCaretStopAndClose)
 
     b.controle.surTrace("first");
     b.controle.surTrace("line 1");
+    b.f->ecritJournalEnAttente();
     EXPECT_EQ(b.f->RichTextBox1->toPlainText(), "first\nline 1\n");
     // The user puts the caret at the start: the next line goes there, and the caret stops
     // before the next "1".
@@ -180,9 +184,11 @@ TEST(FormDemo, VersionBoxTraceAtTheCaretStopAndClose)
     c.setPosition(0);
     b.f->RichTextBox1->setTextCursor(c);
     b.controle.surTrace("x");
+    b.f->ecritJournalEnAttente();
     EXPECT_EQ(b.f->RichTextBox1->toPlainText(), "x\nfirst\nline 1\n");
     EXPECT_EQ(b.f->RichTextBox1->textCursor().position(), 13);
     b.controle.surTrace("y");
+    b.f->ecritJournalEnAttente();
     EXPECT_EQ(b.f->RichTextBox1->toPlainText(), "x\nfirst\nline y\n1\n");
     EXPECT_EQ(b.f->RichTextBox1->textCursor().position(), 15);
     c.setPosition(17);
@@ -193,6 +199,7 @@ TEST(FormDemo, VersionBoxTraceAtTheCaretStopAndClose)
     b.f->cmdStartEnglish_Click();
     b.controle.prendre();
     b.controle.surTransition("", 5, 0, 0, 1);
+    b.f->ecritJournalEnAttente();
     EXPECT_TRUE(b.f->RichTextBox1->toPlainText().endsWith("\n1\nReader #  5 is connected.\n"));
     EXPECT_EQ(b.controle.prendre(), std::vector<std::string>{"SetNextScreen 1"});
 
@@ -201,6 +208,22 @@ TEST(FormDemo, VersionBoxTraceAtTheCaretStopAndClose)
     b.f.reset();
     EXPECT_EQ(b.controle.prendre(), (std::vector<std::string>{"CloseRF", "CloseRF", "CloseRF"}));
     EXPECT_EQ(b.dialogues.questionCount(), 1u);
+}
+
+TEST(FormDemo, TheTracePaneKeepsItsLastLinesWithoutUndo)
+{
+    Banc b;
+    QTextDocument* d = b.f->RichTextBox1->document();
+    const int n = FormDemo::kLignesJournal + 500;
+    for (int i = 1; i <= n; ++i)
+        b.controle.surTrace("[DROP] line " + std::to_string(i));
+    // The lines arrive with the window's next batch.
+    const QString last = QString("[DROP] line %1\n").arg(n);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.f->RichTextBox1->toPlainText().endsWith(last); }, 5000));
+    EXPECT_EQ(d->blockCount(), FormDemo::kLignesJournal + 1);
+    EXPECT_TRUE(d->firstBlock().text() == QString("[DROP] line %1").arg(n - FormDemo::kLignesJournal + 1));
+    EXPECT_FALSE(d->isUndoRedoEnabled());
+    EXPECT_FALSE(d->isUndoAvailable());
 }
 
 TEST(FormDemo, CountedArticleAppearsInTheGrid)

@@ -135,6 +135,11 @@ bool StandaloneEventLoop::processEventsUntil(const std::function<bool()>& pred, 
   }
 }
 
+std::size_t StandaloneEventLoop::timerCount() const {
+  std::lock_guard lock(mutex_);
+  return timers_.size();
+}
+
 bool StandaloneEventLoop::isOwnerThread() const {
   std::lock_guard lock(mutex_);
   return owner_ == std::this_thread::get_id();

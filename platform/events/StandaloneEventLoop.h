@@ -6,6 +6,7 @@
 #include "platform/events/EventLoop.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@ class StandaloneEventLoop final : public EventLoop {
   // Wakes a loop waiting in processEventsUntil so it looks at its predicate again.
   void wake();
   const Clock& clock() const { return clock_; }
+  // Timers started and not stopped: tests see whether an idle owner keeps any ticking.
+  std::size_t timerCount() const;
 
  private:
   struct Timer {

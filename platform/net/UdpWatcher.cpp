@@ -13,6 +13,7 @@ struct UdpWatcher::State {
     int wakeRead = -1;
     int wakeWrite = -1;
     std::atomic<bool> pending{false};
+    std::atomic<bool> paused{false};
     std::atomic<bool> stop{false};
     bool alive = true;  // owner thread only
     std::function<void()> onReadable;
@@ -57,14 +58,20 @@ UdpWatcher::~UdpWatcher()
     }
 }
 
+void UdpWatcher::setPaused(bool paused)
+{
+    if (state_->paused.exchange(paused) && !paused)
+        state_->wake();
+}
+
 void UdpWatcher::run()
 {
     const std::shared_ptr<State> s = state_;
     char drain[64];
     while (!s->stop) {
         pollfd fds[2] = {{s->wakeRead, POLLIN, 0}, {s->fd, POLLIN, 0}};
-        // While a notice waits on the loop only the wake pipe counts.
-        const nfds_t n = s->pending ? 1 : 2;
+        // While a notice waits on the loop, or the owner reads by itself, only the wake pipe counts.
+        const nfds_t n = s->pending || s->paused ? 1 : 2;
         if (::poll(fds, n, 1000) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN)
@@ -72,7 +79,7 @@ void UdpWatcher::run()
             }
         if (s->stop)
             break;
-        if (n == 2 && (fds[1].revents & (POLLIN | POLLERR))) {
+        if (n == 2 && !s->paused && (fds[1].revents & (POLLIN | POLLERR))) {
             s->pending = true;
             loop_.post([s] {
                 struct Rearm {

@@ -21,6 +21,9 @@ public:
     UdpWatcher& operator=(const UdpWatcher&) = delete;
 
     bool started() const { return thread_.joinable(); }
+    // While paused the owner reads the endpoint on its own schedule and no notice is posted;
+    // resuming looks at the endpoint again at once. Owner thread only.
+    void setPaused(bool paused);
 
 private:
     struct State;

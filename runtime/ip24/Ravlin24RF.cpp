@@ -32,8 +32,6 @@ const ScreenFileTexts kTexts{
 
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
-// Ticks a late send timer may make up at once.
-constexpr double kMaxSendCredit = 5.0;
 
 }  // namespace
 
@@ -44,10 +42,7 @@ Ravlin24RF::Ravlin24RF(platform::EventLoop& loop, const platform::Clock& clock)
 
 Ravlin24RF::~Ravlin24RF()
 {
-    if (TimerControleEnvoi)
-        loop_.stopTimer(*TimerControleEnvoi);
-    if (TimerControleTraitement)
-        loop_.stopTimer(*TimerControleTraitement);
+    stopTimers();
     CloseSocket();
 }
 
@@ -77,13 +72,9 @@ iConstOpenRF Ravlin24RF::OpenRF(const std::string& sCheminFichierECR, std::int32
     }
     lLocalPort = udpPort_;
     trace_.step("Ravlin 2.4Ghz - OK - ");
-    const auto interval = platform::EventLoop::Millis(kTimerIntervalMs);
-    sendCredit_ = 0;
-    lastSendTick_ = clock_.now();
-    TimerControleTraitement = loop_.startTimer(interval, [this] { TimerControleTraitement_Timer(); });
-    TimerControleEnvoi = loop_.startTimer(interval, [this] { TimerControleEnvoi_Timer(); });
     running_ = true;
     status_ = rfOpened;
+    pace();
     return orfOpenOk;
 }
 
@@ -93,10 +84,7 @@ void Ravlin24RF::CloseRF()
     status_ = rfClosed;
     trace_.step("Closing socket... - ");
     CloseSocket();
-    if (TimerControleEnvoi)
-        loop_.stopTimer(*std::exchange(TimerControleEnvoi, std::nullopt));
-    if (TimerControleTraitement)
-        loop_.stopTimer(*std::exchange(TimerControleTraitement, std::nullopt));
+    stopTimers();
     trace_.step("Cleaning buffer. - ");
     drainQueues();
     trace_.step("Closing Ravlin 2.4Ghz -OK- ");
@@ -182,22 +170,52 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     ack.sContent = "<ACK>";
     fifoOut_.PutMessage(IpItem(ack));
     receive(std::move(msg));
+    pace();
+}
+
+void Ravlin24RF::pace()
+{
+    const bool work = running_ && (fifoOut_.iNbMessage() > 0 || fifoIn_.iNbMessage() > 0);
+    if (work && !tick_) {
+        sendCredit_ = 0;
+        lastSendTick_ = clock_.now();
+        // While the tick runs it reads the endpoint itself: a datagram then costs no wakeup of
+        // its own, on either thread.
+        if (watcher_)
+            watcher_->setPaused(true);
+        const unsigned generation = ++tickGeneration_;
+        tick_ = loop_.startTimer(platform::EventLoop::Millis(kTimerIntervalMs), [this, generation] {
+            readDatagrams();
+            TimerControleTraitement_Timer();
+            // A host that closed the control during its event stopped this tick.
+            if (generation != tickGeneration_ || !tick_)
+                return;
+            TimerControleEnvoi_Timer();
+            pace();
+        });
+    } else if (!work && tick_) {
+        stopTimers();
+    }
+}
+
+void Ravlin24RF::stopTimers()
+{
+    if (tick_)
+        loop_.stopTimer(*std::exchange(tick_, std::nullopt));
+    if (watcher_)
+        watcher_->setPaused(false);
 }
 
 void Ravlin24RF::TimerControleEnvoi_Timer()
 {
     const auto now = clock_.now();
     sendCredit_ += std::chrono::duration<double, std::milli>(now - lastSendTick_).count() / kTimerIntervalMs;
-    sendCredit_ = std::min(sendCredit_, kMaxSendCredit);
     lastSendTick_ = now;
-    while (sendCredit_ >= 1) {
-        if (fifoOut_.iNbMessage() == 0) {
-            sendCredit_ = 0;
-            return;
-        }
+    // Ticks missed while the process waited are made up, but a datagram queued later never
+    // leaves early on credit saved while the queue was short.
+    sendCredit_ = std::min(sendCredit_, static_cast<double>(fifoOut_.iNbMessage()));
+    for (; sendCredit_ >= 1 && fifoOut_.iNbMessage() > 0; sendCredit_ -= 1)
         sendOne();
-        sendCredit_ -= 1;
-    }
 }
 
 void Ravlin24RF::sendOne()

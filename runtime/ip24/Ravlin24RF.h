@@ -2,7 +2,8 @@
 // The 2.4 GHz runtime control: serves the screens of a .ecr file to terminals that talk UDP.
 // Every datagram is acknowledged; TimerControleEnvoi sends one queued datagram a millisecond
 // and TimerControleTraitement hands one terminal message a millisecond to the host as
-// Transition. Everything runs on the thread of the event loop given at construction, the
+// Transition. The timers tick only while a queue holds work, so an idle control costs nothing
+// between datagrams. Everything runs on the thread of the event loop given at construction, the
 // host's thread; the control must be destroyed there.
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,9 @@ private:
     void CloseSocket();
     void readDatagrams();
     void sendOne();
+    // Starts the timers when a queue holds work and parks them when both are empty.
+    void pace();
+    void stopTimers();
 
     platform::EventLoop& loop_;
     const platform::Clock& clock_;
@@ -67,9 +71,12 @@ private:
     platform::UdpEndpoint MaSocket;
     std::unique_ptr<platform::UdpWatcher> watcher_;
     std::int32_t udpPort_ = 0;
-    std::optional<platform::EventLoop::TimerId> TimerControleEnvoi;
-    std::optional<platform::EventLoop::TimerId> TimerControleTraitement;
-    // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed.
+    // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
+    // tick every millisecond, and a tick then costs one wakeup, not two.
+    std::optional<platform::EventLoop::TimerId> tick_;
+    unsigned tickGeneration_ = 0;
+    // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,
+    // as far as the queue holds datagrams.
     double sendCredit_ = 0;
     platform::Clock::time_point lastSendTick_{};
 };

@@ -81,6 +81,14 @@ TEST(UdpWatcher, DeliversReadinessOnTheLoopThread)
     EXPECT_TRUE(onOwner);
     EXPECT_EQ(got.front(), "0");
     EXPECT_EQ(got.back(), "49");
+
+    // Paused, the owner reads on its own: nothing is posted until it resumes.
+    watcher.setPaused(true);
+    ASSERT_TRUE(client.sendTo("127.0.0.1", server.localPort(), "late").ok());
+    EXPECT_FALSE(loop.processEventsUntil([&] { return got.size() == 51; }, 200ms));
+    watcher.setPaused(false);
+    EXPECT_TRUE(loop.processEventsUntil([&] { return got.size() == 51; }, 5000ms));
+    EXPECT_EQ(got.back(), "late");
 }
 
 }  // namespace

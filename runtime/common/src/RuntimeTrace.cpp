@@ -1,6 +1,7 @@
 #include "runtime/common/RuntimeTrace.h"
 
 #include <ctime>
+#include <utility>
 
 namespace ravlin::runtime {
 namespace {
@@ -23,17 +24,48 @@ std::chrono::system_clock::time_point RuntimeTrace::now() const
 std::string RuntimeTrace::timeText() const { return format(now(), "%H:%M:%S"); }
 std::string RuntimeTrace::dateText() const { return format(now(), "%d/%m/%Y"); }
 
+void RuntimeTrace::emitStep(const std::string& text, TimePoint t) const
+{
+    listener_(text + format(t, "%H:%M:%S") + " - " + format(t, "%d/%m/%Y"));
+}
+
+bool RuntimeTrace::admit(const std::string& text, TimePoint t) const
+{
+    using namespace std::chrono_literals;
+    // A clock set back also ends the second.
+    if (dropSecond_ && (t - *dropSecond_ >= 1s || t < *dropSecond_)) {
+        dropSecond_.reset();
+        if (dropsHeld_ > 0)
+            emitStep("[DROP] " + std::to_string(std::exchange(dropsHeld_, 0)) + " further drops not traced - ", t);
+    }
+    if (text.rfind("[DROP]", 0) != 0)
+        return true;
+    if (!dropSecond_) {
+        dropSecond_ = t;
+        dropsShown_ = 0;
+    }
+    if (dropsShown_ < kDropLinesPerSecond) {
+        ++dropsShown_;
+        return true;
+    }
+    ++dropsHeld_;
+    return false;
+}
+
 void RuntimeTrace::step(const std::string& text) const
 {
     if (!listener_)
         return;
     const auto t = now();
-    listener_(text + format(t, "%H:%M:%S") + " - " + format(t, "%d/%m/%Y"));
+    if (admit(text, t))
+        emitStep(text, t);
 }
 
 void RuntimeTrace::raw(const std::string& text) const
 {
-    if (listener_)
+    if (!listener_)
+        return;
+    if (admit(text, now()))
         listener_(text);
 }
 

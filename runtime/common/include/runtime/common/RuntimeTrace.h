@@ -1,12 +1,17 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ravlin::runtime {
 
 // The Trace event of a control: one line per step. Step lines end with the local time and date
 // ("14:05:09 - 14/12/2026"); raw lines carry payloads as they stand.
+//
+// Lines that report dropped input ("[DROP]...") come from outside senders, so a flood of bad
+// datagrams would flood the host: the first few in a second are traced, the rest are counted and
+// reported by one line before the next line traced after that second.
 class RuntimeTrace {
 public:
     using Listener = std::function<void(const std::string& sMsgTrace)>;
@@ -25,11 +30,21 @@ public:
     std::string timeText() const;
     std::string dateText() const;
 
+    static constexpr int kDropLinesPerSecond = 10;
+
 private:
-    std::chrono::system_clock::time_point now() const;
+    using TimePoint = std::chrono::system_clock::time_point;
+    TimePoint now() const;
+    // False when the line is a drop beyond this second's share; reports the count held back
+    // once its second has passed.
+    bool admit(const std::string& text, TimePoint t) const;
+    void emitStep(const std::string& text, TimePoint t) const;
 
     Listener listener_;
     Clock clock_;
+    mutable std::optional<TimePoint> dropSecond_;  // start of the second whose drops are counted
+    mutable int dropsShown_ = 0;
+    mutable long dropsHeld_ = 0;
 };
 
 }  // namespace ravlin::runtime

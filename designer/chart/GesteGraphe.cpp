@@ -159,15 +159,15 @@ GesteGraphe::Reponse GesteGraphe::Relachement(float x, float y)
         r.dessin = Dessin::Rectangle;
     } else if (bTraceLien) {
         bTraceLien = false;
-        // Only a release over a box names the target: the area the moves follow, else anywhere
-        // on a box (a tall box reaches far beyond that area).
+        // A release over a box names it (the area the moves follow, else anywhere on a box: a
+        // tall box reaches far beyond that area); over empty chart the last box passed over
+        // stands, and with none since the press there is no target.
         int n = BoiteSous(x, y, Zone::CibleLien);
         if (n == 0)
             n = BoiteSous(x, y, Zone::Boite);
-        if (n != 0) {
+        if (n != 0)
             iEcranCibleLien = static_cast<int16_t>(n);
-            r.ouvrirDialogue = true;
-        }
+        r.ouvrirDialogue = iEcranCibleLien != 0;
     } else {
         graphe_.bRectangleElastique = false;
         graphe_.bSelection = false;

@@ -119,11 +119,8 @@ void Graphique::AllerEcran(int n)
 {
     if (n < 1 || n > Graphe::kEcrans)
         return;
-    const PointGraphe avant = graphe_.Position(1);
+    // A view change: the document is not marked modified, though the positions are saved.
     graphe_.Centre(n, out_.width(), out_.height());
-    // The positions are saved with the document.
-    if (!(graphe_.Position(1) == avant) && liens_.marqueModifie)
-        liens_.marqueModifie();
     liens_.transfertTerminalVersDonnees(liens_.ecranCourant());
     liens_.fixeEcranCourant(n);
     out_.Cls();
@@ -183,8 +180,6 @@ void Graphique::ZoomGraphe(float facteur)
         return;
     SynchroniseBarres();
     AjusterPolice();
-    if (liens_.marqueModifie)
-        liens_.marqueModifie();
     AllerEcran(ancre);
 }
 
@@ -200,8 +195,6 @@ void Graphique::ZoomParDefaut()
 
 void Graphique::apresDefilement()
 {
-    if (liens_.marqueModifie)
-        liens_.marqueModifie();
     out_.Cls();
     const auto textes = Textes();
     const auto touches = Touches();

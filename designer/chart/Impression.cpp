@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QWidget>
+#include <filesystem>
 
 #include "platform/ui/QtText.h"
 #include "platform/ui/Dialogs.h"
@@ -40,9 +41,12 @@ int ecritLignes(QPainter& p, QPrinter& imprimante, const std::vector<std::string
 }
 }
 
-std::unique_ptr<QPrinter> Impression::ChoisirImprimante()
+std::unique_ptr<QPrinter> Impression::ChoisirImprimante(const std::string& document, const QDateTime& moment)
 {
-    auto imprimante = ravlin::platform::makeDefaultPrinter(QStringLiteral("Generator"));
+    const std::filesystem::path chemin(document);
+    const QString nom = document.empty() ? QStringLiteral("Generator") : QString::fromStdString(chemin.stem().string());
+    auto imprimante =
+        ravlin::platform::makeDefaultPrinter(nom + moment.toString(QStringLiteral("-yyyyMMdd-HHmmss")));
     if (!dialogues_.printDialog(*imprimante))
         return nullptr;
     return imprimante;
@@ -119,4 +123,12 @@ QString Impression::Heure(const QTime& heure, const QLocale& langue)
             sansZone += c;
     }
     return langue.toString(heure, sansZone.trimmed());
+}
+
+QLocale Impression::Langue(const std::string& sLangue)
+{
+    const QLocale::Language langue = sLangue == "French" ? QLocale::French : QLocale::English;
+    if (QLocale::system().language() == langue)
+        return QLocale::system();
+    return QLocale(langue);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QImage>
 #include <QLocale>
 #include <QString>
@@ -18,9 +19,9 @@ class Impression {
 public:
     explicit Impression(ravlin::platform::Dialogs& dialogues) : dialogues_(dialogues) {}
 
-    // The print dialog on the system's printer, or on a PDF file where there is none; null when
-    // cancelled.
-    std::unique_ptr<QPrinter> ChoisirImprimante();
+    // The print dialog on the system's printer, or on a PDF file of its own, named after the
+    // document and the time, where there is none; null when cancelled.
+    std::unique_ptr<QPrinter> ChoisirImprimante(const std::string& document, const QDateTime& moment);
 
     // Each returns "" when printed, else the file or printer that could not be printed to.
     static QString ImprimerDocumentTexte(QPrinter& imprimante, const std::vector<std::string>& lignes);
@@ -33,6 +34,9 @@ public:
     // The time as the system writes it, hours to seconds, without the time zone that the long
     // format carries.
     static QString Heure(const QTime& heure, const QLocale& langue = QLocale::system());
+    // The conventions of dates and times in a printout: the system's where it speaks the
+    // interface language, else that language's own.
+    static QLocale Langue(const std::string& sLangue);
 
 private:
     ravlin::platform::Dialogs& dialogues_;

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <cmath>
@@ -25,6 +27,16 @@ constexpr int kOngletTransitions = 4;
 // Captions of tabs 1 to 8 and 10; tab 9 depends on the family, tab 11 is fixed.
 constexpr std::pair<int, int> kLegendesOnglets[] = {{1, 127}, {2, 128}, {3, 129}, {4, 130}, {5, 291},
                                                    {6, 292}, {7, 293}, {8, 294}, {10, 297}};
+
+// Tabs with little room beside their captions, so that the eleven fit the window's width.
+class StyleOngletsSerres : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrique, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int valeur = QProxyStyle::pixelMetric(metrique, option, widget);
+        return metrique == PM_TabBarTabHSpace ? std::min(valeur, 10) : valeur;
+    }
+};
 
 int arrondi(double x)
 {
@@ -61,6 +73,9 @@ FormCode::FormCode(EtatGenerateur& etat, Dialogs& dialogues, IProgression& progr
     TabStrip1->setObjectName("TabStrip1");
     for (int i = 1; i <= kOnglets; ++i)
         TabStrip1->addTab(new QWidget(TabStrip1), i == kOnglets ? QString("GetVersion") : QString());
+    auto* style = new StyleOngletsSerres;
+    style->setParent(TabStrip1);
+    TabStrip1->tabBar()->setStyle(style);
     TabStrip1->setGeometry(8, 40, 700, 480);
     rtf1 = new VuePaneCode(centre);
     rtf1->setObjectName("rtf1");
@@ -93,7 +108,20 @@ void FormCode::Form_Load()
     const bool famille24 = SnippetsMembres::Famille24GHz(etat_.iModele);
     TabStrip1->setTabText(8, Q(t(famille24 ? 296 : 295)));
     sNomControle = SnippetsMembres::NomControle(etat_.iModele);
+    largeurPourOnglets();
     GenereCode();
+}
+
+void FormCode::largeurPourOnglets()
+{
+    // The tab strip takes 0.98 of the window's width: the default width leaves room for every
+    // tab of the captions just set, within the screen.
+    const int onglets = TabStrip1->tabBar()->sizeHint().width() + 4;
+    int largeur = static_cast<int>(std::ceil(onglets / 0.98)) + 1;
+    if (const QScreen* ecran = screen())
+        largeur = std::min(largeur, ecran->availableGeometry().width());
+    if (largeur > width())
+        resize(largeur, height());
 }
 
 void FormCode::GenereCode()

@@ -62,6 +62,7 @@ protected:
 
 private:
     void ecrit(const std::vector<std::string>& lignes);
+    void largeurPourOnglets();
     void GenereTransitionsVB();
     void apresGeneration();
 

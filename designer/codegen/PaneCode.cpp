@@ -65,3 +65,37 @@ int PaneCode::Colonnes(std::string_view ligne)
         n = c == '\t' ? (n / kLargeurTabulation + 1) * kLargeurTabulation : n + 1;
     return n;
 }
+
+PaneCode::Place PaneCode::PlaceEnColonne(std::size_t i, int colonne) const
+{
+    if (i >= NombreLignes())
+        return Fin();
+    const std::string_view ligne = Ligne(i);
+    int n = 0;
+    for (std::size_t b = 0; b < ligne.size(); ++b) {
+        const int suivante = ligne[b] == '\t' ? (n / kLargeurTabulation + 1) * kLargeurTabulation : n + 1;
+        // The nearer edge of the character under the column.
+        if (colonne < suivante)
+            return {i, static_cast<int>(colonne - n <= suivante - colonne ? b : b + 1)};
+        n = suivante;
+    }
+    return {i, static_cast<int>(ligne.size())};
+}
+
+int PaneCode::ColonneDe(Place p) const
+{
+    if (p.ligne >= NombreLignes())
+        return 0;
+    return Colonnes(Ligne(p.ligne).substr(0, static_cast<std::size_t>(std::max(p.octet, 0))));
+}
+
+std::string PaneCode::TexteEntre(Place a, Place b) const
+{
+    auto decalage = [this](Place p) {
+        if (p.ligne >= NombreLignes())
+            return texte_.size();
+        return debuts_[p.ligne] + std::min(static_cast<std::size_t>(std::max(p.octet, 0)), Ligne(p.ligne).size());
+    };
+    const std::size_t da = decalage(std::min(a, b)), db = decalage(std::max(a, b));
+    return texte_.substr(da, db - da);
+}

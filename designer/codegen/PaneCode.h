@@ -28,6 +28,22 @@ public:
     int LargeurColonnes() const { return largeur_; }
     static int Colonnes(std::string_view ligne);
 
+    // A place in the text: a line and a byte of it (0 to its length); the line after the last
+    // one, byte 0, is the end of the text.
+    struct Place {
+        std::size_t ligne = 0;
+        int octet = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+    // The place at a column of line i, tabs counted to their stops: the nearest boundary between
+    // characters, the end of the line past it.
+    Place PlaceEnColonne(std::size_t i, int colonne) const;
+    // The column at which a place stands.
+    int ColonneDe(Place p) const;
+    // The text between two places, in either order, line ends as the pane holds them.
+    std::string TexteEntre(Place a, Place b) const;
+    Place Fin() const { return {NombreLignes(), 0}; }
+
 private:
     // The part of line i up to and including its line feed.
     std::string_view segment(std::size_t i) const;

@@ -159,18 +159,22 @@ int CommandesDocument::VerifierFichierEcr(const std::string& sNom, int32_t& lVer
     const EcrHeader entete = ravlin::ecran::readEcrHeader(sNom);
     switch (entete.status) {
     case EcrHeader::Status::Ok:
-        lVersion = entete.version;
-        lNombre = entete.count;
-        return 1;
+        // A file without a screen would replace the document with an empty one.
+        if (entete.count > 0) {
+            lVersion = entete.version;
+            lNombre = entete.count;
+            return 1;
+        }
+        [[fallthrough]];
+    case EcrHeader::Status::NotEcr:
+        dialogues_.messageBox("Le fichier " + QU(sNom) + " n'est pas un fichier .ecr valide", MsgButtons::Ok,
+                              MsgIcon::None, kTitreProgramme);
+        break;
     case EcrHeader::Status::Empty:
         dialogues_.messageBox(Q(etat_.Texte(40)), MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
         break;
     case EcrHeader::Status::NotAFile:
         dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
-        break;
-    case EcrHeader::Status::NotEcr:
-        dialogues_.messageBox("Le fichier " + QU(sNom) + " n'est pas un fichier .ecr valide", MsgButtons::Ok,
-                              MsgIcon::None, kTitreProgramme);
         break;
     case EcrHeader::Status::Error:
         dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier " + entete.description), MsgButtons::Ok,

@@ -18,7 +18,7 @@ ImpressionsGenerateur::ImpressionsGenerateur(Generateur& fenetre)
 {
 }
 
-ListeDocument::Source ImpressionsGenerateur::source()
+ListeDocument::Source ImpressionsGenerateur::source(const QDateTime& maintenant)
 {
     ListeDocument::Source source;
     source.texte = [this](int n) { return f_.etat_.Texte(n); };
@@ -26,48 +26,60 @@ ListeDocument::Source ImpressionsGenerateur::source()
     source.touches = f_.graphique_->Touches();
     source.lignesModele = f_.etat_.iNbLignesModele;
     source.fichier = f_.sFichierCourant;
-    const QDateTime maintenant = QDateTime::currentDateTime();
-    source.date = CP(QLocale::system().toString(maintenant.date(), QLocale::ShortFormat));
-    source.heure = CP(Impression::Heure(maintenant.time()));
+    const QLocale langue = Impression::Langue(f_.etat_.sLangue);
+    source.date = CP(langue.toString(maintenant.date(), QLocale::ShortFormat));
+    source.heure = CP(Impression::Heure(maintenant.time(), langue));
     return source;
 }
 
-void ImpressionsGenerateur::signale(const QString& erreur)
+std::unique_ptr<QPrinter> ImpressionsGenerateur::imprimante(const QDateTime& maintenant)
 {
+    return impression_.ChoisirImprimante(f_.sFichierCourant, maintenant);
+}
+
+void ImpressionsGenerateur::signale(const QPrinter& imprimante, const QString& erreur)
+{
+    const std::string& langue = f_.etat_.sLangue;
     if (!erreur.isEmpty())
-        f_.dialogues_.messageBox(QU(SelonLangue(f_.etat_.sLangue, "Printing failed: ", "Impression impossible : ")) + erreur,
-                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+        f_.dialogues_.messageBox(QU(SelonLangue(langue, "Printing failed: ", "Impression impossible : ")) + erreur,
+                                 MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+    else if (!imprimante.outputFileName().isEmpty())
+        f_.dialogues_.messageBox(QU(SelonLangue(langue, "The printout was written to the file ",
+                                                "L'impression a \u00e9t\u00e9 \u00e9crite dans le fichier ")) +
+                                     imprimante.outputFileName(),
+                                 MsgButtons::Ok, MsgIcon::Information, kTitreProgramme);
 }
 
 void ImpressionsGenerateur::DocumentTexte()
 {
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    auto p = imprimante(maintenant);
+    if (!p)
         return;
-    signale(Impression::ImprimerDocumentTexte(*imprimante, ListeDocument::Lignes(source())));
+    signale(*p, Impression::ImprimerDocumentTexte(*p, ListeDocument::Lignes(source(maintenant))));
 }
 
 void ImpressionsGenerateur::EcranGraphique()
 {
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    auto p = imprimante(maintenant);
+    if (!p)
         return;
     // Drawn apart from the surface: the chart on screen stays as it is, whatever the printer does.
     const QImage image = f_.graphique_->ImageImpression();
-    signale(
-        Impression::ImprimerGraphe(*imprimante, ListeDocument::EnteteGraphe(source()), image));
+    signale(*p, Impression::ImprimerGraphe(*p, ListeDocument::EnteteGraphe(source(maintenant)), image));
 }
 
 void ImpressionsGenerateur::TotalEcran()
 {
-    auto imprimante = impression_.ChoisirImprimante();
-    if (!imprimante)
+    auto p = imprimante(QDateTime::currentDateTime());
+    if (!p)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The print dialog must be gone from the screen before the capture.
     QApplication::processEvents();
     const QImage copie = Impression::CopieEcran();
-    const QString erreur = Impression::ImprimerCopieEcran(*imprimante, copie);
+    const QString erreur = Impression::ImprimerCopieEcran(*p, copie);
     QApplication::restoreOverrideCursor();
-    signale(erreur);
+    signale(*p, erreur);
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
+#include <memory>
 
 #include "Impression.h"
 #include "ListeDocument.h"
 
 class Generateur;
+class QPrinter;
 
 // The main window's three printouts: the document as text, the chart, and the whole screen,
 // each through the print dialog, a failure told in a message.
@@ -17,8 +20,10 @@ public:
     void TotalEcran();
 
 private:
-    ListeDocument::Source source();
-    void signale(const QString& erreur);
+    ListeDocument::Source source(const QDateTime& maintenant);
+    std::unique_ptr<QPrinter> imprimante(const QDateTime& maintenant);
+    // A failure, or where a printout written to a file went.
+    void signale(const QPrinter& imprimante, const QString& erreur);
 
     Generateur& f_;
     Impression impression_;

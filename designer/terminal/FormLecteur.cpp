@@ -44,6 +44,11 @@ FormLecteur::FormLecteur(EtatGenerateur& etat, LiensFenetrePrincipale liens, QWi
         auto* ligne = new LigneRTF(Ecran.RTF[static_cast<size_t>(k)], this);
         ligne->setObjectName(QString("RTF_%1").arg(k));
         ligne->touche = [this, k](int& code) { RTF_KeyPress(k, code); };
+        ligne->colle = [this, k](const std::string& texte) { RTF_Colle(k, texte); };
+        ligne->modifiee = [this] {
+            if (liens_.edition)
+                liens_.edition();
+        };
         ligne->boutonEnfonce = [this, k](Qt::MouseButton b) {
             RTF_MouseDown(k, b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
         };
@@ -182,6 +187,16 @@ void FormLecteur::RTF_KeyPress(int k, int& code)
 {
     const uint32_t stylo = liens_.stylo ? liens_.stylo() : LigneAffichage::kNoir;
     Ecran.RTF[static_cast<size_t>(k)].Tape(code, stylo);
+    RTF[static_cast<size_t>(k)]->update();
+    if (liens_.edition)
+        liens_.edition();
+}
+
+void FormLecteur::RTF_Colle(int k, const std::string& texte)
+{
+    const uint32_t stylo = liens_.stylo ? liens_.stylo() : LigneAffichage::kNoir;
+    if (!Ecran.RTF[static_cast<size_t>(k)].Colle(texte, stylo))
+        return;
     RTF[static_cast<size_t>(k)]->update();
     if (liens_.edition)
         liens_.edition();

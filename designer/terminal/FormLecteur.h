@@ -96,6 +96,8 @@ public:
     void Form_Activate();
     void RTF_GotFocus(int k);
     void RTF_KeyPress(int k, int& code);
+    // A paste on line k (Windows-1252 text): typed with the pen, within the line's length.
+    void RTF_Colle(int k, const std::string& texte);
     void RTF_MouseDown(int k, int bouton);
     void bToucheFonction_MouseUp(int index, int bouton);
     void bToucheFonction_MouseMove(int index);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "QtTexte.h"
 #include "platform/text/BasicNumbers.h"
@@ -51,9 +50,10 @@ void FormMSG::Command1_Click()
     iSaisieValidee_ = 1;
     std::string texte = CP(Text1->text());
     const double valeur = ravlin::text::val(texte);
-    // Only a screen number or 0 (no next screen) can be stored as a key's target.
-    if (valeur >= 0 && valeur <= 100 && std::floor(valeur) == valeur) {
-        iEcranSaisi_ = static_cast<int16_t>(valeur);
+    const double entier = ravlin::text::roundHalfEven(valeur);
+    // 100 is the bound before rounding; below 0 nothing names a screen or "none".
+    if (valeur <= 100 && entier >= 0) {
+        iEcranSaisi_ = static_cast<int16_t>(entier);
         done(QDialog::Accepted);
         return;
     }

@@ -50,8 +50,22 @@ void LigneAffichage::RemplaceSelection(const std::string& texte)
     Selectionne(debut_ + static_cast<int>(texte.size()), 0);
 }
 
+template <typename F>
+bool LigneAffichage::modifie(F changement)
+{
+    Etat avant{texte_, couleurs_, debut_, longueur_};
+    changement();
+    if (texte_ == avant.texte && couleurs_ == avant.couleurs)
+        return false;
+    if (annulations_.size() == kAnnulations)
+        annulations_.erase(annulations_.begin());
+    annulations_.push_back(std::move(avant));
+    return true;
+}
+
 void LigneAffichage::FixeTexte(const std::string& texte, uint32_t couleur)
 {
+    annulations_.clear();
     texte_ = texte.substr(0, static_cast<size_t>(longueurMax_));
     couleurs_.assign(texte_.size(), couleur);
     couleurSaisie_ = couleur;
@@ -69,34 +83,103 @@ void LigneAffichage::FixeMarque(bool marquee)
     fond_ = marquee ? kFondMarque : kFond;
 }
 
-void LigneAffichage::Tape(int code, uint32_t stylo)
+int LigneAffichage::CodeTape(int code, uint32_t stylo)
 {
-    FixeCouleurSelection(stylo);
     if (code == ' ' && stylo == kRouge)
         code = '@';
     else if (code == ' ' && stylo == kBleu)
         code = '#';
     const std::string un(1, static_cast<char>(code));
-    code = static_cast<unsigned char>(ravlin::ecran::EnleveAccents(un)[0]);
-    if (code == 8) {
-        if (longueur_ == 0 && debut_ > 0)
-            Selectionne(debut_ - 1, 1);
-        RemplaceSelection("");
-        return;
-    }
-    // Other control codes insert nothing, as in an edit box.
-    if (code < 32)
-        return;
-    if (Longueur() - longueur_ + 1 > longueurMax_)
-        return;
-    RemplaceSelection(std::string(1, static_cast<char>(code)));
+    return static_cast<unsigned char>(ravlin::ecran::EnleveAccents(un)[0]);
+}
+
+void LigneAffichage::Tape(int code, uint32_t stylo)
+{
+    modifie([&] {
+        FixeCouleurSelection(stylo);
+        code = CodeTape(code, stylo);
+        if (code == 8) {
+            if (longueur_ == 0 && debut_ > 0)
+                Selectionne(debut_ - 1, 1);
+            RemplaceSelection("");
+            return;
+        }
+        // Other control codes insert nothing, as in an edit box.
+        if (code < 32)
+            return;
+        if (Longueur() - longueur_ + 1 > longueurMax_)
+            return;
+        RemplaceSelection(std::string(1, static_cast<char>(code)));
+    });
 }
 
 void LigneAffichage::Supprime()
 {
-    if (longueur_ == 0)
-        Selectionne(debut_, 1);
-    RemplaceSelection("");
+    modifie([&] {
+        if (longueur_ == 0)
+            Selectionne(debut_, 1);
+        RemplaceSelection("");
+    });
+}
+
+void LigneAffichage::SelectionneTout()
+{
+    Selectionne(0, Longueur());
+}
+
+void LigneAffichage::SelectionneMot(int position)
+{
+    position = std::clamp(position, 0, Longueur());
+    if (position == Longueur() && position > 0)
+        --position;
+    int debut = position, fin = position;
+    if (position < Longueur()) {
+        const bool blanc = texte_[static_cast<size_t>(position)] == ' ';
+        auto meme = [&](int p) { return (texte_[static_cast<size_t>(p)] == ' ') == blanc; };
+        while (debut > 0 && meme(debut - 1))
+            --debut;
+        while (fin < Longueur() && meme(fin))
+            ++fin;
+    }
+    Selectionne(debut, fin - debut);
+}
+
+std::string LigneAffichage::Coupe()
+{
+    std::string coupe = TexteSelectionne();
+    modifie([&] { RemplaceSelection(""); });
+    return coupe;
+}
+
+bool LigneAffichage::Colle(const std::string& texte, uint32_t stylo)
+{
+    std::string colle;
+    for (const char c : texte) {
+        if (c == '\r' || c == '\n')
+            break;
+        const int code = CodeTape(static_cast<unsigned char>(c), stylo);
+        if (code >= 32)
+            colle.push_back(static_cast<char>(code));
+    }
+    colle.resize(std::min(colle.size(), static_cast<size_t>(std::max(0, longueurMax_ - (Longueur() - longueur_)))));
+    if (colle.empty())
+        return false;
+    return modifie([&] {
+        FixeCouleurSelection(stylo);
+        RemplaceSelection(colle);
+    });
+}
+
+bool LigneAffichage::Annule()
+{
+    if (annulations_.empty())
+        return false;
+    Etat& e = annulations_.back();
+    texte_ = std::move(e.texte);
+    couleurs_ = std::move(e.couleurs);
+    Selectionne(e.debut, e.longueur);
+    annulations_.pop_back();
+    return true;
 }
 
 void LigneAffichage::DeplaceCurseur(int position, bool etendre)
@@ -157,15 +240,17 @@ void LigneAffichage::SupprimeEspacesFin()
 
 void LigneAffichage::AppliquerCouleur(uint32_t stylo, int derniereColonne)
 {
-    FixeCouleurSelection(stylo);
     const int debut = debut_;
-    const char remplissage = stylo == kBleu ? '#' : stylo == kRouge ? '-' : 0;
-    if (remplissage) {
-        if (debut == derniereColonne)
-            RemplaceSelection(std::string(1, remplissage));
-        else if (longueur_ > 0)
-            RemplaceSelection(std::string(static_cast<size_t>(longueur_), remplissage));
-    }
+    modifie([&] {
+        FixeCouleurSelection(stylo);
+        const char remplissage = stylo == kBleu ? '#' : stylo == kRouge ? '-' : 0;
+        if (remplissage) {
+            if (debut == derniereColonne)
+                RemplaceSelection(std::string(1, remplissage));
+            else if (longueur_ > 0)
+                RemplaceSelection(std::string(static_cast<size_t>(longueur_), remplissage));
+        }
+    });
     Selectionne(0, 0);
     Selectionne(debut, 0);
 }

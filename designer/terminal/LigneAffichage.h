@@ -57,6 +57,19 @@ public:
     void Supprime();
     void DeplaceCurseur(int position, bool etendre);
 
+    // Editing as in an edit box. Typing, Delete, cut, paste and the pen painting can be undone;
+    // a new content (FixeTexte) forgets what could be.
+    void SelectionneTout();
+    // The run of blanks, or of other characters, at a position.
+    void SelectionneMot(int position);
+    // Removes the selection and gives its text; "" with nothing selected.
+    std::string Coupe();
+    // Pastes the first line of a text as if it were typed with the pen, cut to the room that the
+    // maximum length leaves; control codes are left out. True when the line changed.
+    bool Colle(const std::string& texte, uint32_t stylo);
+    // Back to the line before its last change; false when there is none.
+    bool Annule();
+
     // First run of a colour (any colour but black) or the stretch from the first to the last
     // black character, other colours read as blanks; start -1 and "" without one. Caret to 0.
     std::string RenvoieTexte(uint32_t couleur, int& debut);
@@ -72,6 +85,20 @@ public:
     std::string RenvoieCaractere(uint32_t couleur, int colonne) const;
 
 private:
+    struct Etat {
+        std::string texte;
+        std::vector<uint32_t> couleurs;
+        int debut = 0;
+        int longueur = 0;
+    };
+    static constexpr size_t kAnnulations = 100;
+    // What the pen makes of a typed character code.
+    static int CodeTape(int code, uint32_t stylo);
+    // Runs a change; keeps the line as it was before for Annule when the text or a colour changed.
+    template <typename F>
+    bool modifie(F changement);
+
+    std::vector<Etat> annulations_;
     std::string texte_;
     std::vector<uint32_t> couleurs_;
     int debut_ = 0;

@@ -1,6 +1,8 @@
 #include "LigneRTF.h"
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,8 +85,42 @@ void LigneRTF::paintEvent(QPaintEvent*)
     }
 }
 
+bool LigneRTF::edition(const QKeyEvent& event)
+{
+    const auto modificateurs = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrl = modificateurs == Qt::ControlModifier;
+    const bool shift = modificateurs == Qt::ShiftModifier;
+    const int cle = event.key();
+    QClipboard* pressePapiers = QGuiApplication::clipboard();
+    if (ctrl && cle == Qt::Key_A) {
+        ligne_.SelectionneTout();
+    } else if ((ctrl && cle == Qt::Key_C) || (ctrl && cle == Qt::Key_Insert)) {
+        if (ligne_.SelLength() > 0)
+            pressePapiers->setText(Q(ligne_.TexteSelectionne()));
+    } else if ((ctrl && cle == Qt::Key_X) || (shift && cle == Qt::Key_Delete)) {
+        if (ligne_.SelLength() > 0) {
+            pressePapiers->setText(Q(ligne_.Coupe()));
+            if (modifiee)
+                modifiee();
+        }
+    } else if ((ctrl && cle == Qt::Key_V) || (shift && cle == Qt::Key_Insert)) {
+        if (colle)
+            colle(CP(pressePapiers->text()));
+    } else if (ctrl && cle == Qt::Key_Z) {
+        if (ligne_.Annule() && modifiee)
+            modifiee();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void LigneRTF::keyPressEvent(QKeyEvent* event)
 {
+    if (edition(*event)) {
+        update();
+        return;
+    }
     const bool etendre = event->modifiers() & Qt::ShiftModifier;
     const int fin = ligne_.SelStart() + ligne_.SelLength();
     switch (event->key()) {
@@ -147,6 +183,16 @@ void LigneRTF::mouseMoveEvent(QMouseEvent* event)
         ligne_.DeplaceCurseur(ColonneEn(event->position().x()), true);
         update();
     }
+}
+
+void LigneRTF::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    ligne_.SelectionneMot(static_cast<int>(std::floor((event->position().x() - kMarge) / std::max(avance(), 1.0))));
+    update();
 }
 
 void LigneRTF::focusInEvent(QFocusEvent* event)

@@ -24,6 +24,10 @@ public:
 
     // A key with a character code; Delete and the arrows edit the line directly.
     std::function<void(int& code)> touche;
+    // The clipboard's text to paste, in Windows-1252; the window applies the pen.
+    std::function<void(const std::string& texte)> colle;
+    // A cut or an undo changed the line.
+    std::function<void()> modifiee;
     std::function<void(Qt::MouseButton bouton)> boutonEnfonce;
     std::function<void()> focusRecu;
 
@@ -32,11 +36,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     double avance() const;
+    // Copy, cut, paste, undo and select all; false for any other key.
+    bool edition(const QKeyEvent& event);
 
     LigneAffichage& ligne_;
     QFont police_;

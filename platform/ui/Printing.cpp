@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <filesystem>
+#include <string>
 
 namespace ravlin::platform {
 
@@ -27,7 +29,10 @@ std::unique_ptr<QPrinter> makeDefaultPrinter(const QString& baseName, bool* used
     if (usedPdf) *usedPdf = true;
     QString name = baseName.isEmpty() ? QStringLiteral("print") : baseName;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const auto path = dataFile(name.toStdString() + ".pdf");
+    auto path = dataFile(name.toStdString() + ".pdf");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = dataFile(name.toStdString() + "-" + std::to_string(n) + ".pdf");
     return makePdfPrinter(QString::fromStdString(path.string()));
 }
 

@@ -12,7 +12,8 @@ namespace ravlin::platform {
 std::unique_ptr<QPrinter> makePdfPrinter(const QString& pdfPath);
 
 // The default printer of the system, or, when there is none, a PDF printer writing
-// dataDir()/<baseName>.pdf. usedPdf tells which (may be null).
+// dataDir()/<baseName>.pdf, or <baseName>-2.pdf and so on when that file exists, so that no
+// earlier printout is overwritten. usedPdf tells which (may be null).
 std::unique_ptr<QPrinter> makeDefaultPrinter(const QString& baseName, bool* usedPdf = nullptr);
 
 }  // namespace ravlin::platform

@@ -97,7 +97,7 @@ TEST(GesteGraphe, DragRubberBandGroupMoveAndRestore)
     geste.Relachement(110, 170);
 }
 
-TEST(GesteGraphe, LinkGestureNeedsABoxAtTheRelease)
+TEST(GesteGraphe, LinkGestureTargetsTheLastBoxPassedOver)
 {
     Graphe g = grapheNiveau5();
     g.Position(5) = {400, 100};
@@ -107,9 +107,15 @@ TEST(GesteGraphe, LinkGestureNeedsABoxAtTheRelease)
     EXPECT_EQ(geste.iEcranSourceLien, 1);
     EXPECT_EQ(geste.Deplacement(400, 110, 800, 600).dessin, GesteGraphe::Dessin::LienProvisoire);
     EXPECT_EQ(geste.iEcranCibleLien, 5);
-    // Released over empty chart after passing box 5: no dialog.
-    EXPECT_FALSE(geste.Relachement(600, 400).ouvrirDialogue);
+    // Released over empty chart after passing box 5: the dialog, for box 5.
+    EXPECT_TRUE(geste.Relachement(600, 400).ouvrirDialogue);
+    EXPECT_EQ(geste.iEcranCibleLien, 5);
     EXPECT_FALSE(geste.bTraceLien);
+    // A new press forgets it: no box passed over, no dialog.
+    geste.Appui(1, 2, 200, 100);
+    EXPECT_EQ(geste.iEcranCibleLien, 0);
+    geste.Deplacement(300, 300, 800, 600);
+    EXPECT_FALSE(geste.Relachement(600, 400).ouvrirDialogue);
     geste.Appui(1, 4, 200, 100);
     EXPECT_EQ(geste.iEcranCibleLien, 0);
     EXPECT_TRUE(geste.Relachement(205, 95).ouvrirDialogue);  // a loop

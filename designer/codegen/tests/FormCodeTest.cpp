@@ -337,3 +337,59 @@ TEST_F(FenetreCode, PaneDrawsEachLineInItsColour)
         EXPECT_TRUE(f->grab().save(QString::fromLocal8Bit(fichier)));
     }
 }
+
+TEST_F(FenetreCode, TabStripShowsEveryTabAtTheDefaultSize)
+{
+    for (const char* tra : {RAVLIN_ENGLISH_TRA, RAVLIN_FRENCH_TRA})
+        for (int modele : {3, 6}) {  // tab 9 is named by the family
+            SCOPED_TRACE(std::string(tra) + " " + std::to_string(modele));
+            etat.Texte.LitTextes(LitOctets(tra));
+            etat.iModele = static_cast<int16_t>(modele);
+            Ouvre();
+            QCoreApplication::processEvents();
+            const QTabBar* barre = f->TabStrip1->tabBar();
+            for (int i = 0; i < f->TabStrip1->count(); ++i) {
+                EXPECT_GE(barre->tabRect(i).left(), 0) << i;
+                EXPECT_LE(barre->tabRect(i).right(), barre->width()) << i;
+            }
+        }
+}
+
+TEST_F(FenetreCode, PaneTextIsSelectedWithKeyboardAndMouseAndCopied)
+{
+    Ouvre();
+    f->resize(900, 700);
+    Onglet(4);
+    QCoreApplication::processEvents();
+    VuePaneCode* v = f->rtf1;
+    const PaneCode& p = v->Modele();
+    ASSERT_GT(p.NombreLignes(), 3u);
+    QClipboard* pp = QGuiApplication::clipboard();
+    pp->clear();
+    auto ligne = [&](size_t i) { return std::string(p.Ligne(i)); };
+
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(CP(pp->text()), ligne(0) + "\r\n" + ligne(1) + "\r\n");
+    QTest::keyClick(v, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(CP(pp->text()), ligne(0) + "\r\n" + ligne(1) + "\r\n" + ligne(2));
+    QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(CP(pp->text()), Pane());
+
+    // Back at the top, a drag from column 1 of the first line to column 4 of the second.
+    QTest::keyClick(v, Qt::Key_Home);
+    QWidget* vue = v->viewport();
+    const QFontMetrics fm(vue->font());
+    const int h = fm.lineSpacing(), a = fm.horizontalAdvance(QLatin1Char('M'));
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(4 + a, h / 2));
+    QTest::mouseMove(vue, QPoint(4 + 4 * a, h + h / 2));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(4 + 4 * a, h + h / 2));
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(CP(pp->text()), p.TexteEntre({0, 1}, p.PlaceEnColonne(1, 4)));
+    EXPECT_EQ(CP(pp->text()).substr(0, ligne(0).size() + 1), ligne(0).substr(1) + "\r\n");
+    EXPECT_EQ(Pane(), p.Texte());  // the pane stays as it was
+}

@@ -91,3 +91,22 @@ TEST(PaneCode, CopyKeepsTextAndColours)
     EXPECT_EQ(b.Couleur(1), kCouleurCode);
     EXPECT_EQ(PaneCode::Colonnes("\tab\t"), 8);
 }
+
+TEST(PaneCode, PlacesAndTheTextBetweenThem)
+{
+    PaneCode p;
+    p.AjouteLigne("Sub A");
+    p.AjouteLigne("\tx = 1");
+    p.AjouteLigne("End Sub");
+    using Place = PaneCode::Place;
+    // A column gives the nearer edge of its character; a tab reaches to its stop.
+    const std::pair<Place, Place> cas[] = {
+        {{0, 2}, {0, 2}}, {{0, 40}, {0, 5}}, {{1, 1}, {1, 0}}, {{1, 3}, {1, 1}}, {{1, 5}, {1, 2}}, {{9, 0}, {3, 0}},
+    };
+    for (const auto& [colonne, place] : cas)
+        EXPECT_EQ(p.PlaceEnColonne(colonne.ligne, colonne.octet), place) << colonne.ligne << " " << colonne.octet;
+    EXPECT_EQ(p.ColonneDe({1, 2}), 5);
+    EXPECT_EQ(p.TexteEntre({1, 1}, {0, 4}), "A\r\n\t");
+    EXPECT_EQ(p.TexteEntre({0, 0}, p.Fin()), p.Texte());
+    EXPECT_EQ(p.TexteEntre({2, 3}, {2, 3}), "");
+}

@@ -275,11 +275,13 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
     // A refused file leaves everything as it was.
     std::ofstream(Doc("faux.ecr"), std::ios::binary) << "$abcdefgh";
     std::ofstream(Doc("vide.ecr"), std::ios::binary);
+    std::ofstream(Doc("zero.ecr"), std::ios::binary) << std::string("#\x0A\0\0\0", 5);  // no screen
     Modifie();
     struct Cas { std::string nom; QString message; };
     const Cas cas[] = {
         {Doc("faux.ecr"), "Le fichier " + qs(Doc("faux.ecr")) + " n'est pas un fichier .ecr valide"},
         {Doc("vide.ecr"), "E40"},
+        {Doc("zero.ecr"), "Le fichier " + qs(Doc("zero.ecr")) + " n'est pas un fichier .ecr valide"},
         {Doc("absent.ecr"), "E41 " + qs(Doc("absent.ecr"))},
     };
     for (const auto& c : cas) {

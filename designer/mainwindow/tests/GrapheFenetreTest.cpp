@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <regex>
 
 #include "../../app/tests/BancDesigner.h"
 #include "ChoixTouches.h"
@@ -73,7 +74,25 @@ struct BancGraphe : ::testing::Test {
         return g->EnregistrerDocument(true, false);
     }
 
-    std::filesystem::path Pdf() const { return donnees.chemin() / "Generator.pdf"; }
+    // The printouts written to PDF, oldest first.
+    std::vector<std::filesystem::path> Pdfs() const
+    {
+        std::vector<std::filesystem::path> p;
+        for (const auto& e : std::filesystem::directory_iterator(donnees.chemin()))
+            if (e.path().extension() == ".pdf")
+                p.push_back(e.path());
+        std::sort(p.begin(), p.end(), [](const auto& a, const auto& b) {
+            return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+        });
+        return p;
+    }
+    std::filesystem::path Pdf() const
+    {
+        const auto p = Pdfs();
+        return p.empty() ? donnees.chemin() / "absent.pdf" : p.back();
+    }
+    // A print accepted in the print dialog, and the message that names its file.
+    void Imprime() { dialogues.answerPrint(true).answer(MsgAnswer::Ok); }
 
     // The lines of every page, empty lines left out.
     std::vector<std::vector<std::string>> PagesPdf() const
@@ -158,11 +177,8 @@ TEST_F(BancGraphe, PreviousAndNextStopAtTheEndsAndRecentre)
     EXPECT_EQ(g->iEcranCourant, 100);
     EXPECT_NEAR(g->graphe.Position(100).X, g->Out->width() / 2.0, 0.5);
     EXPECT_NEAR(g->graphe.Position(100).Y, g->Out->height() / 2.0, 0.5);
-    EXPECT_EQ(etat.iModifie, 1);  // the positions moved
-
-    etat.iModifie = 0;
     g->AllerEcran(100);  // already centred: nothing moves
-    EXPECT_EQ(etat.iModifie, 0);
+    EXPECT_NEAR(g->graphe.Position(100).X, g->Out->width() / 2.0, 0.5);
     g->iEcranCourant = 1;
     g->Toolbar1_ButtonClick("Gauche");
     EXPECT_EQ(g->iEcranCourant, 1);
@@ -194,9 +210,35 @@ TEST_F(BancGraphe, RubberBandSelectsAndTheGroupMovesAndComesBack)
     EXPECT_EQ(g->graphe.Position(3), (PointGraphe{300, 200}));
     EXPECT_EQ(etat.iModifie, 1);
 
+    etat.iModifie = 0;
     g->Toolbar1_ButtonClick("Coller");
     EXPECT_EQ(g->graphe.Position(2), (PointGraphe{150, 200}));
     EXPECT_EQ(g->graphe.Position(4), (PointGraphe{100, 150}));
+    EXPECT_EQ(etat.iModifie, 1);
+}
+
+TEST_F(BancGraphe, ViewingTheChartLeavesTheDocumentUnmodified)
+{
+    g->sFichierCourant = "doc.ecr";
+    Place(1, 300, 200);
+    g->Out->setFocus();
+    g->Toolbar1_ButtonClick("Droite");
+    g->Toolbar1_ButtonClick("Gauche");
+    dialogues.answerText("7");
+    g->Toolbar1_ButtonClick("Recherche");
+    EXPECT_EQ(g->iEcranCourant, 7);
+    QTest::keyClick(g->Out, '-');
+    QTest::keyClick(g->Out, '+');
+    g->Toolbar1_ButtonClick("Zoom-");
+    g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    g->VScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QWheelEvent molette(QPointF(10, 10), g->Out->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    molette.setTimestamp(1000);
+    QApplication::sendEvent(g->Out, &molette);
+    EXPECT_NE(g->graphe.Position(1), (PointGraphe{300, 200}));
+    EXPECT_EQ(etat.iModifie, 0);
+    EXPECT_FALSE(g->windowTitle().endsWith("*"));
 }
 
 TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
@@ -226,12 +268,21 @@ TEST_F(BancGraphe, LinkDrawnThroughTheTransitionKeyDialog)
     // The terminal shows screen 1: screen 12's new key is not framed there.
     EXPECT_TRUE(g->Lecteur().Shape1[23]->isHidden());
 
-    // Released over empty chart: no dialog, no key written.
+    // Released over empty chart: the last box passed over is the target.
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(500, 300));
     QTest::mouseMove(g->Out, QPoint(200, 200));
+    QTest::mouseMove(g->Out, QPoint(350, 120));
+    QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(650, 450));
+    ASSERT_TRUE(choix.isVisible());
+    choix.Option1[23]->setChecked(true);
+    choix.Command1_Click();
+    EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSiESC, 12);
+    // No box passed over since the press: no dialog, no key written.
+    QTest::mousePress(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 200));
+    QTest::mouseMove(g->Out, QPoint(350, 120));
     QTest::mouseRelease(g->Out, Qt::LeftButton, Qt::ControlModifier, QPoint(650, 450));
     EXPECT_FALSE(choix.isVisible());
-    EXPECT_EQ(etat.Ecran(30).MesTouches()->iMenuSiESC, 0);
+    EXPECT_EQ(etat.Ecran(12).MesTouches()->iMenuSiESC, 30);
 
     // "Annuler" writes nothing; a loop on the source stores key 0.
     QTest::mousePress(g->Out, Qt::LeftButton, Qt::AltModifier, QPoint(500, 300));
@@ -270,18 +321,15 @@ TEST_F(BancGraphe, ZoomKeysAndScrollBars)
     EXPECT_EQ(g->VScroll1->maximum(), 100);
     EXPECT_EQ(g->iEcranCourant, 1);
     EXPECT_NEAR(g->graphe.Position(1).X, g->Out->width() / 2.0, 0.5);
-    EXPECT_EQ(etat.iModifie, 1);  // the scaled chart is saved with the document
     QTest::keyClick(g->Out, '=');
     EXPECT_EQ(g->graphe.iNiveauZoom, 4);
     QTest::keyClick(g->Out, '+');
     EXPECT_EQ(g->graphe.iNiveauZoom, 5);
 
     const int32_t x = g->graphe.Position(1).X;
-    etat.iModifie = 0;
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the right arrow
     EXPECT_EQ(g->HScroll1->value(), -5);
     EXPECT_EQ(g->graphe.Position(1).X, x - 50);
-    EXPECT_EQ(etat.iModifie, 1);
     g->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(g->graphe.Position(1).X, x - 150);
     g->HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -370,7 +418,7 @@ TEST_F(BancGraphe, TextListingPrintedToPdf)
     g->mImprimerFormatTexte_Click();
     EXPECT_FALSE(std::filesystem::exists(Pdf()));
 
-    dialogues.answerPrint(true);
+    Imprime();
     g->mImprimerFormatTexte_Click();
     ASSERT_TRUE(std::filesystem::exists(Pdf()));
     auto pages = PagesPdf();
@@ -389,7 +437,7 @@ TEST_F(BancGraphe, TextListingPrintedToPdf)
     for (int n = 1; n <= 100; ++n)
         for (int k = 1; k <= 4; ++k)
             ligne(n, k, "ECRAN " + std::to_string(n));
-    dialogues.answerPrint(true);
+    Imprime();
     g->mImprimerFormatTexte_Click();
     pages = PagesPdf();
     EXPECT_GT(pages.size(), 3u);
@@ -403,7 +451,7 @@ TEST_F(BancGraphe, ChartPrintedToPdfLeavesTheChartAsItWas)
     etat.Ecran(1).MesTouches()->iMenuSiEntree = 2;
     g->Rafraichissement();
     const QImage avant = g->Out->Affichee().copy();
-    dialogues.answerPrint(true);
+    Imprime();
     g->Toolbar1_ButtonClick("Print");
     ASSERT_TRUE(std::filesystem::exists(Pdf()));
     const auto pages = PagesPdf();
@@ -434,7 +482,7 @@ TEST_F(BancGraphe, ChartPrintedToPdfLeavesTheChartAsItWas)
 TEST_F(BancGraphe, WholeScreenPrintLeavesTheClipboardAlone)
 {
     QGuiApplication::clipboard()->setText("garde");
-    dialogues.answerPrint(true);
+    Imprime();
     g->mTotalEcran_Click();
     ASSERT_TRUE(std::filesystem::exists(Pdf()));
     EXPECT_EQ(lecture_pdf::pages(Pdf()).size(), 1u);
@@ -458,7 +506,8 @@ TEST_F(BancGraphe, PrinterFailureIsReportedAndTheChartStays)
         (g.get()->*commande)();
         ASSERT_EQ(dialogues.questionCount(), 2u);
         EXPECT_EQ(dialogues.lastQuestion().kind, DialogKind::MessageBox);
-        EXPECT_TRUE(dialogues.lastQuestion().text.contains("Generator.pdf"));
+        EXPECT_TRUE(dialogues.lastQuestion().text.contains("/Generator-"));
+        EXPECT_TRUE(dialogues.lastQuestion().text.endsWith(".pdf"));
     }
     EXPECT_EQ(g->Out->Affichee(), avant);
     EXPECT_TRUE(g->isVisible());
@@ -521,4 +570,35 @@ TEST_F(BancGraphe, ChartFromADamagedFileDrawsWithoutTrouble)
         g->Toolbar1_ButtonClick("Zoom-");
     }
     EXPECT_TRUE(g->isVisible());
+}
+
+TEST_F(BancGraphe, EachPrintoutGetsAFileOfItsOwnDatedInTheInterfaceLanguage)
+{
+    g->sFichierCourant = (programme.chemin() / "essai.ecr").string();
+    etat.sLangue = "French";
+    Imprime();
+    g->mImprimerFormatTexte_Click();
+    Imprime();
+    g->Toolbar1_ButtonClick("Print");
+    const auto pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const auto& p : pdfs)
+        EXPECT_TRUE(std::regex_match(p.filename().string(), std::regex(R"(essai-\d{8}-\d{6}(-2)?\.pdf)"))) << p;
+    ASSERT_EQ(dialogues.questionCount(), 4u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(dialogues.questions()[2 * i + 1].text,
+                  QString::fromUtf8("L'impression a \u00e9t\u00e9 \u00e9crite dans le fichier ") +
+                      QString::fromStdString(pdfs[i].string()));
+    // The first printout is still the listing, dated as French writes a date.
+    const auto listing = lecture_pdf::pages(pdfs[0]);
+    ASSERT_FALSE(listing.empty());
+    EXPECT_TRUE(std::regex_search(listing[0], std::regex(R"(E8\d\d/\d\d/\d{4}\n)"))) << listing[0];
+    EXPECT_TRUE(std::regex_search(lecture_pdf::pages(pdfs[1])[0], std::regex(R"(Date: \d\d/\d\d/\d{4} E189: \d\d:)")));
+
+    etat.sLangue = "English";
+    Imprime();
+    g->mImprimerFormatTexte_Click();
+    EXPECT_TRUE(dialogues.lastQuestion().text.startsWith("The printout was written to the file "));
+    EXPECT_TRUE(std::regex_search(lecture_pdf::pages(Pdf())[0], std::regex(R"(E8\d{1,2}/\d{1,2}/\d\d\n)")));
+    EXPECT_EQ(Pdfs().size(), 3u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +243,85 @@ TEST_F(BancLecteur, TypingFollowsThePen)
     f->hide();
 }
 
+TEST_F(BancLecteur, LinesEditLikeEditBoxes)
+{
+    Modele(3);
+    f->TransfertDonneesVersTerminal(1);
+    f->show();
+    QApplication::processEvents();
+    LigneRTF* l = f->RTF[1];
+    LigneAffichage& m = f->Ecran.RTF[1];
+    l->setFocus();
+    QTest::keyClicks(l, "ABCDEFGHIJKL");
+    const int tapees = editions;
+    QClipboard* pp = QGuiApplication::clipboard();
+
+    // Selection with the keyboard, copy: nothing changes.
+    QTest::keyClick(l, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(m.SelLength(), 12);
+    QTest::keyClick(l, Qt::Key_Left);
+    QTest::keyClick(l, Qt::Key_Right);
+    QTest::keyClick(l, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(l, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(pp->text(), "BC");
+    QTest::keyClick(l, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(l, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(pp->text(), "ABCDEFGHIJKL");
+    EXPECT_EQ(m.Texte(), "ABCDEFGHIJKL");
+    EXPECT_EQ(editions, tapees);
+
+    // Selection with the mouse, cut.
+    auto x = [l](int colonne) {
+        int px = 0;
+        while (l->ColonneEn(px) < colonne)
+            ++px;
+        return px;
+    };
+    QTest::mousePress(l, Qt::LeftButton, {}, QPoint(x(0), 5));
+    QTest::mouseMove(l, QPoint(x(3), 5));
+    EXPECT_EQ(m.SelLength(), 3);
+    QTest::mouseRelease(l, Qt::LeftButton, {}, QPoint(x(3), 5));
+    QTest::keyClick(l, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pp->text(), "ABC");
+    EXPECT_EQ(m.Texte(), "DEFGHIJKL");
+    EXPECT_EQ(editions, tapees + 1);
+
+    // Paste with the red pen: its colour and fill character, accents folded, cut to 16.
+    stylo = LigneAffichage::kRouge;
+    QTest::keyClick(l, Qt::Key_End);
+    pp->setText(QString::fromUtf8("\u00e9 t\u00e9\u20ac\tZZZZ\nsuite"));
+    QTest::keyClick(l, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m.Texte(), "DEFGHIJKLe@te?ZZ");
+    EXPECT_EQ(m.Couleur(9), LigneAffichage::kRouge);
+    EXPECT_EQ(m.Couleur(8), LigneAffichage::kNoir);
+    EXPECT_EQ(editions, tapees + 2);
+    // A full line takes nothing more.
+    QTest::keyClick(l, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(m.Texte(), "DEFGHIJKLe@te?ZZ");
+    EXPECT_EQ(editions, tapees + 2);
+
+    // Undo steps back through the paste and the cut.
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Texte(), "DEFGHIJKL");
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Texte(), "ABCDEFGHIJKL");
+    EXPECT_EQ(editions, tapees + 4);
+    // Shift+Delete cuts.
+    QTest::keyClick(l, Qt::Key_Home);
+    QTest::keyClick(l, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(l, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(m.Texte(), "");
+    EXPECT_EQ(pp->text(), "ABCDEFGHIJKL");
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Texte(), "ABCDEFGHIJKL");
+    // Showing a screen again forgets the edits.
+    f->TransfertDonneesVersTerminal(1);
+    QTest::keyClick(l, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Texte(), "");
+    f->hide();
+}
+
 TEST_F(BancLecteur, MouseOnLinesClearsOtherSelectionsAndMarks)
 {
     Modele(8);
@@ -365,14 +445,15 @@ TEST_F(BancLecteur, RightClickAsksForTheNextScreen)
     EXPECT_EQ(Visible(f->bToucheFonction[10]), fonction);
 }
 
-TEST_F(BancLecteur, NextScreenPromptTakesWholeScreenNumbers)
+TEST_F(BancLecteur, NextScreenPromptRoundsItsNumberHalvesToEven)
 {
     struct Cas {
         QString texte;
         int valeur;  // -1: refused
     };
-    const Cas cas[] = {{"100", 100}, {"101", -1}, {"99.6", -1}, {"2.5", -1}, {"-3", -1}, {"", 0},
-                       {"abc", 0},   {"12abc", 12}, {"1 2", 12}, {"0", 0}};
+    const Cas cas[] = {{"100", 100}, {"101", -1},  {"100.4", -1}, {"99.6", 100}, {"99.5", 100}, {"2.5", 2},
+                       {"0.5", 0},   {"-0.4", 0},  {"-0.6", -1},  {"-3", -1},    {"", 0},       {"abc", 0},
+                       {"12abc", 12}, {"1 2", 12}, {"0", 0}};
     for (const Cas& c : cas) {
         int32_t validee = 7;
         int16_t saisi = 55;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "LigneAffichage.h"
@@ -203,4 +204,85 @@ TEST(LigneAffichage, MarksAndSingleCharacters)
     EXPECT_EQ(l.RenvoieCaractere(R, 16), "");
     EXPECT_EQ(l.SelStart(), 3);
     EXPECT_EQ(l.SelLength(), 2);
+}
+
+TEST(LigneAffichage, PasteIsTypedWithThePenWithinTheLength)
+{
+    struct Cas {
+        std::string ligne;
+        int debut, longueur;
+        std::string colle;
+        uint32_t stylo;
+        std::string texte, couleurs;
+    };
+    const Cas cas[] = {
+        {"ABCD", 2, 0, "xy", N, "ABxyCD", "nnnnnn"},
+        {"ABCD", 1, 2, "\xE9t\xE9 \x80", B, "Aete#?D", "nbbbbbn"},  // accents folded, the euro sign "?"
+        {"ABCD", 4, 0, "a b\r\nsecond", R, "ABCDa@b", "nnnnrrr"},     // the first line only
+        {"ABCD", 0, 0, "\tx\x01y", N, "xyABCD", "nnnnnn"},             // no control code
+        {"ABCDEFGHIJKLMN", 14, 0, "123456", B, "ABCDEFGHIJKLMN12", "nnnnnnnnnnnnnnbb"},
+        {"ABCDEFGHIJKLMNOP", 3, 0, "x", N, "ABCDEFGHIJKLMNOP", "nnnnnnnnnnnnnnnn"},
+        {"ABCDEFGHIJKLMNOP", 3, 2, "xyz", R, "ABCxyFGHIJKLMNOP", "nnnrrnnnnnnnnnnn"},
+        {"ABCD", 1, 1, "\t", N, "ABCD", "nnnn"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.colle);
+        LigneAffichage l = Ligne(c.ligne, std::string(c.ligne.size(), 'n'));
+        l.Selectionne(c.debut, c.longueur);
+        const bool change = c.texte != c.ligne;
+        EXPECT_EQ(l.Colle(c.colle, c.stylo), change);
+        EXPECT_EQ(l.Texte(), c.texte);
+        EXPECT_EQ(Couleurs(l), c.couleurs);
+        EXPECT_EQ(l.Annule(), change);
+        EXPECT_EQ(l.Texte(), c.ligne);
+    }
+}
+
+TEST(LigneAffichage, CutAndUndoStepBackThroughTheEdits)
+{
+    LigneAffichage l = Ligne("AB##CD", "nnbbnn");
+    EXPECT_FALSE(l.Annule());
+    l.Selectionne(1, 3);
+    EXPECT_EQ(l.Coupe(), "B##");
+    EXPECT_EQ(l.Texte(), "ACD");
+    Tape(l, "x", R);
+    l.Selectionne(0, 0);
+    l.Supprime();
+    l.Selectionne(0, 3);
+    l.AppliquerCouleur(B, 15);
+    EXPECT_EQ(l.Texte(), "###");
+    // What changes nothing is not kept: a cut of nothing, a character refused by a full line.
+    l.Selectionne(1, 0);
+    EXPECT_EQ(l.Coupe(), "");
+    l.FixeLongueurMax(3);
+    Tape(l, "y", N);
+    const std::pair<std::string, std::string> avant[] = {{"xCD", "rnn"}, {"AxCD", "nrnn"}, {"ACD", "nnn"}, {"AB##CD", "nnbbnn"}};
+    for (const auto& [texte, couleurs] : avant) {
+        EXPECT_TRUE(l.Annule());
+        EXPECT_EQ(l.Texte(), texte);
+        EXPECT_EQ(Couleurs(l), couleurs);
+    }
+    EXPECT_EQ(l.SelStart(), 1);
+    EXPECT_EQ(l.SelLength(), 3);
+    EXPECT_FALSE(l.Annule());
+    // A new content forgets the edits.
+    l.FixeLongueurMax(16);
+    Tape(l, "z", N);
+    ASSERT_EQ(l.Texte(), "AzCD");
+    l.FixeTexte("NEUF");
+    EXPECT_FALSE(l.Annule());
+}
+
+TEST(LigneAffichage, SelectAllAndWords)
+{
+    LigneAffichage l = Ligne("AB  CDE F", "nnnnnnnnn");
+    const std::array<std::array<int, 3>, 5> cas{{{5, 4, 3}, {2, 2, 2}, {0, 0, 2}, {9, 8, 1}, {12, 8, 1}}};
+    for (const auto& [position, debut, longueur] : cas) {
+        l.SelectionneMot(position);
+        EXPECT_EQ(l.SelStart(), debut) << position;
+        EXPECT_EQ(l.SelLength(), longueur) << position;
+    }
+    l.SelectionneTout();
+    EXPECT_EQ(l.SelStart(), 0);
+    EXPECT_EQ(l.SelLength(), 9);
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -12,6 +14,22 @@
 #include <utility>
 
 namespace ravlin::platform {
+
+namespace {
+
+// Locks held by this process, with the thread that holds each: a thread that asks again for a
+// lock it holds would wait on itself, so it is refused at once.
+std::mutex heldMutex;
+std::map<std::string, std::thread::id> heldBy;
+
+bool heldByThisThread(const std::string& lockPath)
+{
+    std::lock_guard<std::mutex> guard(heldMutex);
+    const auto it = heldBy.find(lockPath);
+    return it != heldBy.end() && it->second == std::this_thread::get_id();
+}
+
+}  // namespace
 
 std::string FileLock::lockPathFor(const std::string& path)
 {
@@ -42,6 +60,10 @@ bool FileLock::acquire(const std::string& path, std::string* error)
 {
     release();
     const std::string lockPath = lockPathFor(path);
+    if (heldByThisThread(lockPath)) {
+        if (error) *error = path + ": the file is already being written";
+        return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     auto pause = std::chrono::microseconds(200);
     for (;;) {
@@ -57,6 +79,8 @@ bool FileLock::acquire(const std::string& path, std::string* error)
                 mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
                 fd_ = fd;
                 lockPath_ = lockPath;
+                std::lock_guard<std::mutex> guard(heldMutex);
+                heldBy[lockPath] = std::this_thread::get_id();
                 return true;
             }
             ::close(fd);
@@ -80,6 +104,10 @@ bool FileLock::acquire(const std::string& path, std::string* error)
 void FileLock::release()
 {
     if (fd_ < 0) return;
+    {
+        std::lock_guard<std::mutex> guard(heldMutex);
+        heldBy.erase(lockPath_);
+    }
     // Removed while still locked, so no one can lock this file after us and believe it holds the lock.
     ::unlink(lockPath_.c_str());
     ::close(fd_);

@@ -136,3 +136,20 @@ TEST(AtomicFile, ALinkToAMissingFileCreatesItsTarget)
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "now.cfg")));
     EXPECT_EQ(read(dir / "later.cfg"), "made");
 }
+
+TEST(AtomicFile, ASecondWriteOfTheSameFileFromTheWritingThreadFailsAndTheFirstCompletes)
+{
+    TempDir dir;
+    const std::string file = (dir / "doc.ecr").string();
+    AtomicFile outer;
+    ASSERT_TRUE(outer.open(file));
+    // As a save started from an event handled in the middle of a save.
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(file, "inner", &error));
+    EXPECT_NE(error.find("already being written"), std::string::npos) << error;
+    ASSERT_TRUE(outer.write("outer"));
+    ASSERT_TRUE(outer.commit());
+    EXPECT_EQ(read(file), "outer");
+    EXPECT_EQ(dir.entries(), 1u);
+    EXPECT_TRUE(writeFileAtomically(file, "again"));  // the lock went with the first write
+}

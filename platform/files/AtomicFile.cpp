@@ -65,13 +65,7 @@ std::string AtomicFile::resolveTarget(const std::string& path)
     return target;
 }
 
-std::string AtomicFile::temporaryPathFor(const std::string& target)
-{
-    const auto slash = target.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "." + base + ".tmp";
-}
+std::string AtomicFile::temporaryPathFor(const std::string& target) { return hiddenBeside(target, ".tmp"); }
 
 AtomicFile::~AtomicFile() { abandon(); }
 
@@ -90,6 +84,11 @@ bool AtomicFile::open(const std::string& path, const Options& options)
     owner_.reset();
     if (path.empty() || path.back() == '/') return fail("not a file name", EISDIR);
     if (!followLinks(path, target_)) return fail("cannot follow the link", errno);
+    std::string lockError;
+    if (!options.lockHeld && !lock_.acquire(target_, &lockError)) {
+        error_ = lockError;
+        return false;
+    }
 
     mode_ = options.mode ? *options.mode : (0666 & ~currentUmask());
     struct stat st {};
@@ -101,11 +100,6 @@ bool AtomicFile::open(const std::string& path, const Options& options)
         return fail("cannot read the file's state", errno);
     }
 
-    std::string lockError;
-    if (!options.lockHeld && !lock_.acquire(target_, &lockError)) {
-        error_ = lockError;
-        return false;
-    }
     // Under the lock no other writer of this file is at work: a temporary file is one left behind.
     temporary_ = temporaryPathFor(target_);
     if (::unlink(temporary_.c_str()) != 0 && errno != ENOENT) {

@@ -31,13 +31,14 @@ bool heldByThisThread(const std::string& lockPath)
 
 }  // namespace
 
-std::string FileLock::lockPathFor(const std::string& path)
+std::string hiddenBeside(const std::string& path, std::string_view suffix)
 {
     const auto slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + base + ".lock";
+    const auto nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameAt) + "." + path.substr(nameAt) + std::string(suffix);
 }
+
+std::string FileLock::lockPathFor(const std::string& path) { return hiddenBeside(path, ".lock"); }
 
 FileLock::~FileLock() { release(); }
 

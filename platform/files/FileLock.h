@@ -6,8 +6,12 @@
 // meanwhile by the previous holder is never shared.
 
 #include <string>
+#include <string_view>
 
 namespace ravlin::platform {
+
+// ".<name><suffix>" in the folder of path: the hidden helpers of a file's writers.
+std::string hiddenBeside(const std::string& path, std::string_view suffix);
 
 class FileLock {
 public:

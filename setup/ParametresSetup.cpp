@@ -36,13 +36,13 @@ bool LitSetupIni(const std::string& chemin, ParametresSetup& p)
 
 bool EcritSetupIni(const std::string& chemin, const ParametresSetup& p)
 {
-    ravlin::platform::ProfileFile f(chemin);
-    if (!f.load()) return false;
-    bool ok = f.setString("General", "Version", ravlin::kvt::kSignatureKvt);
-    ok = f.setString("General", "Language", p.sCodeLangue) && ok;
-    for (std::size_t i = 0; i < 4; ++i)
-        ok = f.setString("General", kCleFichier[i], p.sFichiersRecents[i]) && ok;
-    return ok && f.save();
+    return ravlin::platform::updateProfile(chemin, [&](ravlin::platform::ProfileFile& f) {
+        bool ok = f.setString("General", "Version", ravlin::kvt::kSignatureKvt);
+        ok = f.setString("General", "Language", p.sCodeLangue) && ok;
+        for (std::size_t i = 0; i < 4; ++i)
+            ok = f.setString("General", kCleFichier[i], p.sFichiersRecents[i]) && ok;
+        return ok;
+    });
 }
 
 void AjouteFichierRecent(FichiersRecents& liste, const std::string& chemin)

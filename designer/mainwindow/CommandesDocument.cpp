@@ -7,13 +7,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <span>
 
 #include "ecran/EcrivainEcr.h"
-#include "ecran/FichierAtomique.h"
 #include "FormAntenne.h"
 #include "FormLecteur.h"
 #include "Generateur.h"
@@ -24,6 +21,7 @@
 #include "ecran/EcrHeader.h"
 #include "ecran/cEcran.h"
 #include "ecran/cStockage.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -394,16 +392,12 @@ bool CommandesDocument::EnregistrerDocument(bool bSousNom, bool bAutoSave)
     // A document itself named <stem>.bak would be its own previous-file copy.
     if (noms.precedent != chemin && std::filesystem::is_regular_file(chemin, ec)) {
         // The previous file is copied, not moved: it stays in place until the new one replaces it.
-        std::ifstream ancien(chemin, std::ios::binary);
-        std::ostringstream contenu;
-        contenu << ancien.rdbuf();
-        ravlin::ecran::FichierAtomique copie;
-        const std::string octets = contenu.str();
-        if (!ancien || !copie.Ouvre(noms.precedent) || !copie.Ecrit(octets.data(), octets.size()) || !copie.Valide()) {
+        std::string erreur;
+        if (!ravlin::platform::copyFileAtomically(chemin, noms.precedent, &erreur)) {
             dialogues_.messageBox(QU(SelonLangue(etat_.sLangue,
                                                  "The file " + noms.precedent + " could not be written: ",
                                                  "Le fichier " + noms.precedent + " n'a pas pu être écrit : ")) +
-                                      QU(copie.Erreur()),
+                                      QU(erreur),
                                   MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
             return false;
         }

@@ -1,8 +1,8 @@
 #include "ecran/EcrivainEcr.h"
 
-#include <exception>
+#include "platform/files/AtomicFile.h"
 
-#include "ecran/FichierAtomique.h"
+#include <exception>
 
 namespace ravlin::ecran {
 namespace {
@@ -192,9 +192,9 @@ bool EcrivainEcr::ecrit(const std::string& chemin, int count, bool quiet, int lo
                 p->Masque();
         }
     } masque{progression};
-    FichierAtomique fichier;
-    if (!fichier.Ouvre(chemin)) {
-        erreur_ = fichier.Erreur();
+    platform::AtomicFile fichier;
+    if (!fichier.open(chemin)) {
+        erreur_ = fichier.error();
         return false;
     }
     if (progression)
@@ -206,8 +206,8 @@ bool EcrivainEcr::ecrit(const std::string& chemin, int count, bool quiet, int lo
             if (passe_)
                 passe_();
             const std::string record = (this->*enregistrement)(n);
-            if (static_cast<int>(record.size()) != longueur || !fichier.Ecrit(record.data(), record.size())) {
-                erreur_ = fichier.Erreur().empty() ? "record length" : fichier.Erreur();
+            if (static_cast<int>(record.size()) != longueur || !fichier.write(record)) {
+                erreur_ = fichier.error().empty() ? "record length" : fichier.error();
                 return false;
             }
         }
@@ -215,8 +215,8 @@ bool EcrivainEcr::ecrit(const std::string& chemin, int count, bool quiet, int lo
         erreur_ = ex.what();
         return false;
     }
-    if (!fichier.Valide()) {
-        erreur_ = fichier.Erreur();
+    if (!fichier.commit()) {
+        erreur_ = fichier.error();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "ecran/EcrivainEcr.h"
 #include "ecran/cEcran.h"
 #include "ecran/cStockage.h"
+#include "files/SafeWriteCases.h"
 #include "kvt/DossierTemporaire.h"
 
 using namespace ravlin::ecran;
@@ -302,6 +303,16 @@ TEST_F(Ecrivain, FailedWriteKeepsThePreviousFile)
     ecrivain.setPasseEvenements({});
     EXPECT_FALSE(ecrivain.EnregistrerEcrV10(dossier / "absent/x.ecr", 100, true));
     EXPECT_FALSE(ecrivain.Erreur().empty());
+}
+
+TEST_F(Ecrivain, WritesThroughLinksKeepsModesAndClearsLeftovers)
+{
+    for (const auto version : {&EcrivainEcr::EnregistrerEcrV10, &EcrivainEcr::EnregistrerEcrV9}) {
+        SCOPED_TRACE(version == &EcrivainEcr::EnregistrerEcrV10 ? "version 10" : "version 9");
+        DossierTemporaire d;
+        ravlin::testkit::checkSafeWrites(
+            d.chemin(), {".ecr", [&](const std::string& p) { return (ecrivain.*version)(p, 100, true); }, {}});
+    }
 }
 
 TEST_F(Ecrivain, SavingOverALongerFileLeavesNothingOfIt)

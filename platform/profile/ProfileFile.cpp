@@ -1,13 +1,14 @@
 #include "platform/profile/ProfileFile.h"
 
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FileLock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ravlin::platform {
 
@@ -92,22 +93,6 @@ bool hasLineBreak(std::string_view s)
 void setError(std::string* error, std::string text)
 {
     if (error) *error = std::move(text);
-}
-
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            try {
-                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            } catch (...) {
-                break;
-            }
-        }
-    }
-    return 022;
 }
 
 }  // namespace
@@ -219,13 +204,15 @@ bool ProfileFile::load(std::string* error)
     return true;
 }
 
-bool ProfileFile::save(std::string* error) const
+bool ProfileFile::save(std::string* error, bool lockHeld) const
 {
     if (path_.empty()) {
         setError(error, "profile has no file name");
         return false;
     }
-    return writeFileAtomically(path_, text(), error);
+    AtomicFile::Options options;
+    options.lockHeld = lockHeld;
+    return writeFileAtomically(path_, text(), error, options);
 }
 
 bool ProfileFile::hasSection(std::string_view section) const
@@ -372,105 +359,42 @@ std::int32_t getProfileInt(const std::string& path, std::string_view section,
     return f.getInt(section, key, defaultValue);
 }
 
-namespace {
-template <typename Change>
-bool changeProfile(const std::string& path, std::string* error, Change change)
+bool updateProfile(const std::string& path, const std::function<bool(ProfileFile&)>& change,
+                   std::string* error)
 {
+    FileLock lock;
+    if (!lock.acquire(AtomicFile::resolveTarget(path), error)) return false;
     ProfileFile f(path);
     if (!f.load(error)) return false;
     if (!change(f)) {
         setError(error, "section, key or value cannot be stored in a profile file");
         return false;
     }
-    return f.save(error);
+    return f.save(error, true);
 }
-}  // namespace
 
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error)
 {
-    return changeProfile(path, error,
-                         [&](ProfileFile& f) { return f.setString(section, key, value); });
+    return updateProfile(
+        path, [&](ProfileFile& f) { return f.setString(section, key, value); }, error);
 }
 
 bool deleteProfileKey(const std::string& path, std::string_view section, std::string_view key,
                       std::string* error)
 {
-    return changeProfile(path, error, [&](ProfileFile& f) {
+    return updateProfile(path, [&](ProfileFile& f) {
         f.removeKey(section, key);
         return true;
-    });
+    }, error);
 }
 
 bool deleteProfileSection(const std::string& path, std::string_view section, std::string* error)
 {
-    return changeProfile(path, error, [&](ProfileFile& f) {
+    return updateProfile(path, [&](ProfileFile& f) {
         f.removeSection(section);
         return true;
-    });
-}
-
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error)
-{
-    std::string target = path;
-    // Write through a symbolic link to the file it names instead of replacing the link.
-    char resolved[PATH_MAX];
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
-        ::realpath(path.c_str(), resolved) != nullptr)
-        target = resolved;
-
-    mode_t mode = 0666 & ~currentUmask();
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            setError(error, path + ": not a regular file");
-            return false;
-        }
-        mode = st.st_mode & 07777;
-    }
-
-    const auto slash = target.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = dir + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        setError(error, path + ": cannot create a temporary file in " + dir + ": " +
-                            std::strerror(errno));
-        return false;
-    }
-    const auto fail = [&](const std::string& what) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        setError(error, path + ": " + what + ": " + std::strerror(saved));
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("write failed");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, mode) != 0) return fail("cannot set the file mode");
-    if (::fsync(fd) != 0) return fail("cannot flush the file");
-    if (::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(tmp.c_str());
-        setError(error, path + ": close failed: " + std::strerror(saved));
-        return false;
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(tmp.c_str());
-        setError(error, path + ": cannot replace the file: " + std::strerror(saved));
-        return false;
-    }
-    return true;
+    }, error);
 }
 
 }  // namespace ravlin::platform

@@ -5,12 +5,13 @@
 // first of duplicate sections or keys wins, names and values are trimmed of blanks and tabs,
 // a value enclosed in one pair of double or single quotes loses them on reading. Lines are read
 // with LF or CRLF ends and written with CRLF. Writing a value replaces it in place and keeps every
-// other line (comments, malformed lines, order). Files are written to a temporary file in the same
-// folder, then renamed over the target, so a reader never sees a half-written file.
+// other line (comments, malformed lines, order). Files are written by AtomicFile, so a reader never
+// sees a half-written file.
 //
 // Texts are byte strings (Windows-1252 in this system); no conversion happens here.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,9 @@ public:
     // Any other failure (unreadable, a folder, too large) returns false with the reason in
     // *error and leaves the profile empty.
     bool load(std::string* error = nullptr);
-    // Writes the whole profile to path() (temp file + rename). False with the reason on failure;
-    // the previous file is then untouched.
-    bool save(std::string* error = nullptr) const;
+    // Writes the whole profile to path() (AtomicFile). False with the reason on failure; the
+    // previous file is then untouched. lockHeld: the caller holds the file's lock.
+    bool save(std::string* error = nullptr, bool lockHeld = false) const;
 
     // In-memory text form (CRLF lines), and parsing of a text (LF or CRLF lines).
     std::string text() const;
@@ -81,8 +82,11 @@ std::string getProfileString(const std::string& path, std::string_view section,
                              std::string_view key, std::string_view defaultValue = {});
 std::int32_t getProfileInt(const std::string& path, std::string_view section,
                            std::string_view key, std::int32_t defaultValue);
-// Read, change, write back. False (file untouched) when the file cannot be read or written
-// or the names/value are refused.
+// Read, change, write back, holding the file's lock throughout so that writers in other
+// processes lose nothing of each other's changes. False (file untouched) when the file cannot be
+// read or written, or change refuses.
+bool updateProfile(const std::string& path, const std::function<bool(ProfileFile&)>& change,
+                   std::string* error = nullptr);
 bool writeProfileString(const std::string& path, std::string_view section,
                         std::string_view key, std::string_view value,
                         std::string* error = nullptr);
@@ -90,10 +94,5 @@ bool deleteProfileKey(const std::string& path, std::string_view section, std::st
                       std::string* error = nullptr);
 bool deleteProfileSection(const std::string& path, std::string_view section,
                           std::string* error = nullptr);
-
-// Writes bytes to path through a temporary file in the same folder and a rename.
-// Keeps the mode of an existing file; new files get 0666 less the umask.
-bool writeFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
 
 }  // namespace ravlin::platform

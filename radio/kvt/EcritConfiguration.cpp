@@ -1,8 +1,6 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/text/BasicNumbers.h"
 #include "radio/kvt/Globale.h"
@@ -90,12 +88,7 @@ bool EcritConfiguration(const std::string& sFichier, const ControleKvt& control,
     const auto etatFichier = std::filesystem::status(sFichier, ec);
     if (std::filesystem::exists(etatFichier)) {
         if (!std::filesystem::is_regular_file(etatFichier)) return false;
-        std::ifstream in(sFichier, std::ios::binary);
-        std::ostringstream precedent;
-        precedent << in.rdbuf();
-        if (!in || !precedent) return false;
-        if (!platform::writeFileAtomically(NomSauvegardeKvt(sFichier), precedent.str()))
-            return false;
+        if (!platform::copyFileAtomically(sFichier, NomSauvegardeKvt(sFichier))) return false;
     }
     return platform::writeFileAtomically(sFichier, texte);
 }

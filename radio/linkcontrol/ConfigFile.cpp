@@ -1,7 +1,7 @@
 #include "radio/linkcontrol/ConfigFile.h"
 
 #include "platform/paths/Paths.h"
-#include "platform/profile/ProfileFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <cstdio>
 #include <cstdlib>

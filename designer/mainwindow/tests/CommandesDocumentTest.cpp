@@ -1,5 +1,6 @@
 // New, Open, Save, Save As, the recent files, backup and autosave, through the main window.
 #include "BancGenerateur.h"
+#include "files/SafeWriteCases.h"
 
 TEST_F(Banc, SaveAsWithTheFormatChoiceThenBackupAndRecentFiles)
 {
@@ -427,3 +428,19 @@ TEST_F(Banc, NoCommandWhileAWriteIsUnderWay)
     etat.bEcritureEnCours = false;
 }
 
+
+TEST_F(Banc, SaveWritesThroughLinksAndKeepsPrivateFilesAndBackupsPrivate)
+{
+    Demarre();
+    etat.iFormatChoisi = 1;
+    etat.iFormatSauvegarde = 1;
+    DossierTemporaire sansPoint;  // the backup names come from the first "." of the path
+    ravlin::testkit::checkSafeWrites(sansPoint.chemin(),
+                                     {".ecr",
+                                      [&](const std::string& p) {
+                                          g->sFichierCourant = p;
+                                          return g->EnregistrerDocument(false, false);
+                                      },
+                                      [](const std::string& p) { return p.substr(0, p.rfind('.')) + ".bak"; }});
+    EXPECT_EQ(dialogues.questionCount(), 0u);
+}

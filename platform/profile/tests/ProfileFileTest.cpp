@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ravlin::platform;
@@ -256,4 +257,37 @@ TEST(ProfileFile, WritesThroughASymbolicLinkToItsTarget)
     ASSERT_TRUE(writeProfileString(link.string(), "S", "k", "2"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readAll(target), "[S]\r\nk=2\r\n");
+}
+
+TEST(ProfileFile, TwoProcessesWritingOneFileAtOnceKeepEveryKey)
+{
+    TempDir dir;
+    const std::string path = (dir / "shared.ini").string();
+    constexpr int kKeys = 300;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            int failures = 0;
+            for (int k = 0; k < kKeys; ++k)
+                if (!writeProfileString(path, "Keys", "p" + std::to_string(c) + "k" + std::to_string(k),
+                                        std::to_string(k)))
+                    ++failures;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write reported failure";
+    }
+    ProfileFile f(path);
+    ASSERT_TRUE(f.load());
+    int kept = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < kKeys; ++k)
+            kept += f.getString("Keys", "p" + std::to_string(c) + "k" + std::to_string(k)) == std::to_string(k);
+    EXPECT_EQ(kept, 2 * kKeys);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "no lock or temporary left";
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 
+#include "files/SafeWriteCases.h"
 #include "kvt/ControleKvtMemoire.h"
 #include "kvt/DossierTemporaire.h"
 #include "MemesValeurs.h"
@@ -366,6 +367,15 @@ TEST(KvtWriter, PreviousFileIsKeptAsStemDotBak)
         EXPECT_NE(LitOctets(f).find("CommPort=COM3\r\n"), std::string::npos);
         EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), fs::directory_iterator()), 2);
     }
+}
+
+TEST(KvtWriter, WritesThroughLinksKeepsModesAndClearsLeftovers)
+{
+    DossierTemporaire d;
+    ControleKvtMemoire c;
+    EtatProgrammeKvt e;
+    ravlin::testkit::checkSafeWrites(d.chemin(), {".kvt", [&](const std::string& p) { return EcritConfiguration(p, c, e); },
+                                                  [](const std::string& p) { return NomSauvegardeKvt(p); }});
 }
 
 TEST(KvtWriter, AFailingStepLeavesThePreviousFileInPlace)

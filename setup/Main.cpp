@@ -24,6 +24,7 @@
 #include "platform/text/BasicNumbers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "radio/linkcontrol/TimeOuts.h"
 
 using ravlin::platform::twipsRect;
 
@@ -237,6 +238,14 @@ QString Main::texte(int id) const { return Q(etat_.texte(id)); }
 
 void Main::message(const std::string& cp1252) { StatusBar1->setPanel(2, Q(cp1252)); }
 
+void Main::messageRaison(int id, const std::string& raison)
+{
+    // Paths in a reason are UTF-8.
+    StatusBar1->setPanel(2, ravlin::platform::reasonsInLanguage(
+                                texte(id) + " : " + QString::fromStdString(raison),
+                                etat_.iDecalageLangue == 0));
+}
+
 void Main::AttenteCinqTics()
 {
     etat_.iNbTics = 0;
@@ -315,7 +324,7 @@ void Main::Form_Load()
 
     C_port->addItems({"COM1", "COM2", "COM3", "COM4"});
     C_port->setCurrentText(QString::fromStdString(RF1->commPort()));
-    C_timeout->addItems({"10", "20", "50", "100", "200", "500", "1000", "2000"});
+    for (const auto ms : ravlin::linkcontrol::kTimeOutsAccepted) C_timeout->addItem(QString::number(ms));
     C_timeout->setCurrentText(QString::number(RF1->timeOut()));
     Text1->setText("0");
     Text2->setText("");

@@ -186,6 +186,8 @@ private:
     void choisitLangue(const char* code);
     void message(const std::string& cp1252);
     void messageTexte(int id) { message(etat_.texte(id)); }
+    // Text id followed by the reason a file operation failed, in the interface language.
+    void messageRaison(int id, const std::string& raison);
     QString texte(int id) const;
     void verifiePlage(QLineEdit* boite, std::int16_t& propre, std::int16_t autre, bool premier);
     bool idPanneau(std::int16_t& id, bool accepteDetection);

@@ -81,12 +81,16 @@ void Main::OuvrirFichier()
 bool Main::ouvre()
 {
     const InstantaneRF1 avant(*RF1);
-    if (!ravlin::kvt::LitConfiguration(etat_.sFichierConfiguration, *RF1)) {
+    std::string raison;
+    if (!ravlin::kvt::LitConfiguration(etat_.sFichierConfiguration, *RF1, nullptr, &raison)) {
         // The window still shows what it showed: the control goes back to it, and Save keeps
         // writing to the file it wrote before.
         avant.remetDans(*RF1);
         etat_.sFichierConfiguration = fichierPrecedent_;
-        messageTexte(144);
+        if (raison.empty())
+            messageTexte(144);
+        else
+            messageRaison(144, raison);
         return false;
     }
     RF1->getLostFrameBehaviour(etat_.Send2PC, etat_.TimeNotify, etat_.TimeGoingOn);
@@ -115,13 +119,14 @@ bool Main::enregistre()
 {
     ravlin::kvt::EtatProgrammeKvt valeurs{etat_.Send2PC, etat_.TimeNotify, etat_.TimeGoingOn,
                                           etat_.iPremierTerminal, etat_.iDernierTerminal};
-    if (ravlin::kvt::EcritConfiguration(etat_.sFichierConfiguration, *RF1, valeurs)) {
+    std::string raison;
+    if (ravlin::kvt::EcritConfiguration(etat_.sFichierConfiguration, *RF1, valeurs, &raison)) {
         messageTexte(140);
         setWindowTitle(QString("KORVANET Setup ") +
                        QString::fromStdString(etat_.sFichierConfiguration));
         return true;
     }
-    messageTexte(141);
+    messageRaison(141, raison);
     return false;
 }
 

@@ -12,11 +12,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "QtTexte.h"
 #include "UtilitairesTexte.h"
+#include "platform/profile/TextFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -119,17 +118,21 @@ void Intro::LitFichierLangue()
     const auto chemin = etat_.DossierProgramme / nom;
     std::error_code erreur;
     // A folder of that name is no language file.
-    std::ifstream fichier;
-    if (std::filesystem::is_regular_file(chemin, erreur))
-        fichier.open(chemin, std::ios::binary);
-    if (!fichier.is_open()) {
+    if (!std::filesystem::is_regular_file(chemin, erreur)) {
         dialogues_.messageBox("The file " + QU(chemin.string()) + " could not be found", MsgButtons::Ok,
                               MsgIcon::Information, kTitreProgramme);
         return;
     }
-    std::ostringstream contenu;
-    contenu << fichier.rdbuf();
-    etat_.Texte.LitTextes(contenu.str());
+    std::string contenu, raison;
+    if (!readTextFile(chemin.string(), contenu, &raison)) {
+        dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue,
+                                                 QU(SelonLangue(etat_.sLangue, "The language file could not be read: ",
+                                                                "Le fichier de langue n'a pas pu être lu : ") +
+                                                    raison)),
+                              MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
+        return;
+    }
+    etat_.Texte.LitTextes(contenu);
 }
 
 void Intro::Quitter()

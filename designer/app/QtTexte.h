@@ -11,5 +11,11 @@ inline std::string CP(const QString& texte) { return ravlin::platform::toCp1252(
 inline QString QU(const std::string& utf8) { return QString::fromStdString(utf8); }
 inline std::string U(const QString& texte) { return texte.toStdString(); }
 
+// A message whose system reasons are given in the interface language ("French" or not).
+inline QString RaisonsSelonLangue(const std::string& sLangue, const QString& message)
+{
+    return ravlin::platform::reasonsInLanguage(message, sLangue == "French");
+}
+
 // The title of the designer's own messages.
 inline const char* const kTitreProgramme = "Generator";

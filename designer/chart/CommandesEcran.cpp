@@ -84,9 +84,10 @@ void CommandesEcran::Menu_trame_ecran_Click()
     fichier.close();
     if (!fichier) {
         const std::string raison = errno ? std::strerror(errno) : "";
-        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "Could not write ", "Impossible d'\u00e9crire ")) +
-                                  QString::fromStdString(chemin.string()) +
-                                  (raison.empty() ? QString() : " : " + QString::fromStdString(raison)),
+        dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue,
+                                                 QU(SelonLangue(etat_.sLangue, "Could not write ", "Impossible d'\u00e9crire ")) +
+                                                     QString::fromStdString(chemin.string()) +
+                                                     (raison.empty() ? QString() : " : " + QString::fromStdString(raison))),
                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Trame"));
     }
 }

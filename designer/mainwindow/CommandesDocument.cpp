@@ -175,7 +175,8 @@ int CommandesDocument::VerifierFichierEcr(const std::string& sNom, int32_t& lVer
         dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
         break;
     case EcrHeader::Status::Error:
-        dialogues_.messageBox(Q("Probl\xE8me LireVersionFichier " + entete.description), MsgButtons::Ok,
+        dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue, Q("Probl\xE8me LireVersionFichier " + entete.description)),
+                              MsgButtons::Ok,
                               MsgIcon::None, kTitreProgramme);
         break;
     }
@@ -225,7 +226,8 @@ bool CommandesDocument::OuvrirDocument(const std::string& sNom)
         EnSortie fin{[this] { etat_.bEcritureEnCours = false; }};
         cStockage lecteur(
             [this](const ravlin::ecran::LibraryMessage& m) {
-                dialogues_.messageBox(Q(m.text), MsgButtons::Ok, iconeBibliotheque(m.icon),
+                dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue, Q(m.text)), MsgButtons::Ok,
+                                      iconeBibliotheque(m.icon),
                                       m.title.empty() ? QString(kTitreProgramme) : Q(m.title));
             },
             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
@@ -317,9 +319,10 @@ bool CommandesDocument::ecritFichier(const std::string& chemin, bool version9, b
     const bool ok = version9 ? ecrivain.EnregistrerEcrV9(chemin, 100, quiet)
                              : ecrivain.EnregistrerEcrV10(chemin, 100, quiet);
     if (!ok)
-        dialogues_.messageBox(QU(SelonLangue(etat_.sLangue, "The file " + chemin + " could not be saved: ",
-                                             "Le fichier " + chemin + " n'a pas pu être enregistré : ")) +
-                                  QU(ecrivain.Erreur()),
+        dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue,
+                                                 QU(SelonLangue(etat_.sLangue, "The file " + chemin + " could not be saved: ",
+                                                                "Le fichier " + chemin + " n'a pas pu être enregistré : ") +
+                                                    ecrivain.Erreur())),
                               MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
     return ok;
 }
@@ -394,10 +397,11 @@ bool CommandesDocument::EnregistrerDocument(bool bSousNom, bool bAutoSave)
         // The previous file is copied, not moved: it stays in place until the new one replaces it.
         std::string erreur;
         if (!ravlin::platform::copyFileAtomically(chemin, noms.precedent, &erreur)) {
-            dialogues_.messageBox(QU(SelonLangue(etat_.sLangue,
-                                                 "The file " + noms.precedent + " could not be written: ",
-                                                 "Le fichier " + noms.precedent + " n'a pas pu être écrit : ")) +
-                                      QU(erreur),
+            dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue,
+                                                     QU(SelonLangue(etat_.sLangue,
+                                                                    "The file " + noms.precedent + " could not be written: ",
+                                                                    "Le fichier " + noms.precedent + " n'a pas pu être écrit : ") +
+                                                        erreur)),
                                   MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
             return false;
         }

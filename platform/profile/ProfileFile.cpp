@@ -1,4 +1,5 @@
 #include "platform/profile/ProfileFile.h"
+#include "platform/profile/TextFile.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
@@ -13,8 +14,6 @@
 namespace ravlin::platform {
 
 namespace {
-
-constexpr std::size_t kMaxProfileBytes = 64u * 1024u * 1024u;
 
 // Case folding of ASCII and of the Windows-1252 capitals, as the profile functions compare names.
 unsigned char foldByte(unsigned char c)
@@ -182,24 +181,8 @@ bool ProfileFile::load(std::string* error)
         setError(error, path_ + ": " + std::strerror(errno));
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, path_ + ": not a regular file");
-        return false;
-    }
-    if (static_cast<std::size_t>(st.st_size) > kMaxProfileBytes) {
-        setError(error, path_ + ": file too large for a profile");
-        return false;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        setError(error, path_ + ": cannot be opened for reading");
-        return false;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        setError(error, path_ + ": read error");
-        return false;
-    }
+    std::string bytes;
+    if (!readTextFile(path_, bytes, error)) return false;
     parse(bytes);
     return true;
 }

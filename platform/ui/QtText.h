@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/SystemReasons.h"
 
 namespace ravlin::platform {
 
@@ -14,5 +15,15 @@ inline QString fromCp1252(std::string_view cp1252)
 }
 
 inline std::string toCp1252(const QString& texte) { return text::utf8ToCp1252(texte.toStdString()); }
+
+// A message whose system reasons are given in the interface language: French when french is set.
+inline QString reasonsInLanguage(QString message, bool french)
+{
+    if (!french) return message;
+    for (const auto& r : text::systemReasons())
+        message.replace(QLatin1String(r.english.data(), static_cast<qsizetype>(r.english.size())),
+                        fromCp1252(r.french));
+    return message;
+}
 
 }  // namespace ravlin::platform

@@ -30,10 +30,16 @@ private:
     bool ok_ = true;
 };
 
+bool refuse(std::string* erreur, std::string raison)
+{
+    if (erreur) *erreur = std::move(raison);
+    return false;
+}
+
 }  // namespace
 
 bool TexteConfiguration(const ControleKvt& control, const EtatProgrammeKvt& etat,
-                        std::string& texte)
+                        std::string& texte, std::string* erreur)
 {
     Redacteur r;
     r.section("General");
@@ -56,6 +62,10 @@ bool TexteConfiguration(const ControleKvt& control, const EtatProgrammeKvt& etat
         r.section("Satellite" + text::dec(k));
         if (k <= n) {
             const auto station = control.satellite(k);
+            // The loader reads that ID as a free section: the station would be lost.
+            if (station.satId == kSatelliteLibre)
+                return refuse(erreur, "SatId " + std::to_string(kSatelliteLibre) +
+                              ": ID reserved for a free section");
             r.cle("SatId", station.satId);
             r.cle("Interface", station.interfaceKind);
             r.cle("Enabled", station.enabled);
@@ -66,9 +76,11 @@ bool TexteConfiguration(const ControleKvt& control, const EtatProgrammeKvt& etat
         }
     }
     // More base stations than sections cannot be written without losing some.
-    if (n > kSectionsSatellite) return false;
+    if (n > kSectionsSatellite)
+        return refuse(erreur, "more than " + std::to_string(kSectionsSatellite) + " base stations");
+    if (!r.ok()) return refuse(erreur, "a value holds a line break");
     texte = std::move(r.texte());
-    return r.ok();
+    return true;
 }
 
 std::string NomSauvegardeKvt(const std::string& sFichier)
@@ -78,19 +90,20 @@ std::string NomSauvegardeKvt(const std::string& sFichier)
 }
 
 bool EcritConfiguration(const std::string& sFichier, const ControleKvt& control,
-                        const EtatProgrammeKvt& etat)
+                        const EtatProgrammeKvt& etat, std::string* erreur)
 {
-    if (sFichier.empty()) return false;
+    if (sFichier.empty()) return refuse(erreur, "no file name");
     std::string texte;
-    if (!TexteConfiguration(control, etat, texte)) return false;
+    if (!TexteConfiguration(control, etat, texte, erreur)) return false;
 
     std::error_code ec;
     const auto etatFichier = std::filesystem::status(sFichier, ec);
     if (std::filesystem::exists(etatFichier)) {
-        if (!std::filesystem::is_regular_file(etatFichier)) return false;
-        if (!platform::copyFileAtomically(sFichier, NomSauvegardeKvt(sFichier))) return false;
+        if (!std::filesystem::is_regular_file(etatFichier)) return refuse(erreur, "not a regular file");
+        // An empty previous file is kept as an empty backup like any other.
+        if (!platform::copyFileAtomically(sFichier, NomSauvegardeKvt(sFichier), erreur)) return false;
     }
-    return platform::writeFileAtomically(sFichier, texte);
+    return platform::writeFileAtomically(sFichier, texte, erreur);
 }
 
 }  // namespace ravlin::kvt

@@ -1,17 +1,21 @@
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "platform/profile/ProfileFile.h"
+#include "platform/profile/TextFile.h"
 #include "radio/kvt/Globale.h"
 
 namespace ravlin::kvt {
 
 namespace {
 
-bool lireLigne(std::istream& in, std::string& ligne)
+// The next line of the text from `debut`, without its LF or CR LF; false past the last line.
+bool lireLigne(std::string_view texte, std::size_t& debut, std::string_view& ligne)
 {
-    if (!std::getline(in, ligne)) return false;
-    if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+    if (debut >= texte.size()) return false;
+    const auto fin = texte.find('\n', debut);
+    ligne = texte.substr(debut, fin == std::string_view::npos ? std::string_view::npos : fin - debut);
+    debut = fin == std::string_view::npos ? texte.size() : fin + 1;
+    if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
     return true;
 }
 
@@ -22,24 +26,23 @@ bool LitCleIni(const std::string& sSection, const std::string& sCle, std::string
 {
     sValeur.clear();
     if (sSection.empty() || sCle.empty() || sFichier.empty()) return false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(sFichier, ec)) return false;
-    std::ifstream in(sFichier, std::ios::binary);
-    if (!in) return false;
+    std::string contenu;
+    if (!platform::readTextFile(sFichier, contenu)) return false;
 
     using platform::ProfileFile;
     const std::string entete = "[" + sSection + "]";
-    std::string ligne;
+    std::size_t debut = 0;
+    std::string_view ligne;
     bool dansSection = false;
     while (!dansSection) {
-        if (!lireLigne(in, ligne)) return false;
+        if (!lireLigne(contenu, debut, ligne)) return false;
         dansSection = ProfileFile::sameName(ligne, entete);
     }
-    while (lireLigne(in, ligne)) {
+    while (lireLigne(contenu, debut, ligne)) {
         if (!ligne.empty() && ligne.front() == '[') return false;
         const auto egal = ligne.find('=');
-        if (egal == std::string::npos) continue;
-        if (ProfileFile::sameName(std::string_view(ligne).substr(0, egal), sCle)) {
+        if (egal == std::string_view::npos) continue;
+        if (ProfileFile::sameName(ligne.substr(0, egal), sCle)) {
             sValeur = ligne.substr(egal + 1);
             return true;
         }

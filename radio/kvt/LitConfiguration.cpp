@@ -1,6 +1,6 @@
 #include <exception>
-#include <filesystem>
 
+#include "platform/profile/TextFile.h"
 #include "platform/text/BasicNumbers.h"
 #include "radio/kvt/Globale.h"
 
@@ -81,10 +81,11 @@ void appliquer(const Lecteur& lire, ControleKvt& control, PlageTerminaux* plage)
 
 }  // namespace
 
-bool LitConfiguration(const std::string& sFichier, ControleKvt& control, PlageTerminaux* plage)
+bool LitConfiguration(const std::string& sFichier, ControleKvt& control, PlageTerminaux* plage,
+                      std::string* erreur)
 {
-    std::error_code ec;
-    bool ok = !sFichier.empty() && std::filesystem::is_regular_file(sFichier, ec);
+    std::string contenu;
+    bool ok = !sFichier.empty() && platform::readTextFile(sFichier, contenu, erreur);
     if (ok) {
         try {
             appliquer(Lecteur(sFichier), control, plage);

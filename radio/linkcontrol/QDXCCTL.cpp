@@ -1,6 +1,7 @@
 #include "radio/linkcontrol/QDXCCTL.h"
 
 #include "radio/linkcontrol/LinkBridge.h"
+#include "radio/linkcontrol/TimeOuts.h"
 
 #include <algorithm>
 #include <array>
@@ -176,8 +177,7 @@ HResult QDXCCTL::setCommPort(const std::string& v) {
 
 HResult QDXCCTL::setTimeOut(std::int16_t v) {
   // 10 and 20 ms are below what the library accepts: refused here rather than lost at OpenLine.
-  static constexpr std::array<std::int16_t, 6> kAccepted = {50, 100, 200, 500, 1000, 2000};
-  if (std::find(kAccepted.begin(), kAccepted.end(), v) == kAccepted.end()) {
+  if (std::find(kTimeOutsAccepted.begin(), kTimeOutsAccepted.end(), v) == kTimeOutsAccepted.end()) {
     raiseError(errors::kTimeOut);
     return HResult::False;
   }

@@ -22,11 +22,18 @@ HResult Sat::Enabled(std::int32_t& out) {
 }
 
 HResult Sat::setEnabled(std::int32_t v) {
-  if (v == enabled_) return HResult::Ok;
-  if (!ctx_->usable() || satId_ < 0) return HResult::False;
+  const bool on = v != 0;
+  if (!ctx_->usable() || satId_ < 0) return on == (enabled_ != 0) ? HResult::Ok : HResult::False;
   if (!ctx_->fns->setCmdSatAddr(ctx_->handle, static_cast<std::uint16_t>(satId_))) return HResult::False;
+  // The stored value may predate the library's own state (a new Sat takes 1, the library may
+  // have switched the station off): the put is skipped only when the library already agrees.
+  std::int32_t state = 0;
+  if (ctx_->fns->getSatState(ctx_->handle, &state) && (state != QDX_STATION_OFF) == on) {
+    enabled_ = on;
+    return HResult::Ok;
+  }
   if (!ctx_->fns->setSatState(ctx_->handle, v)) return HResult::False;
-  enabled_ = v != 0;
+  enabled_ = on;
   return HResult::Ok;
 }
 

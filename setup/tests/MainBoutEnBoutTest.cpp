@@ -147,6 +147,60 @@ TEST_F(BoutEnBout, DetectConfigureTestAndClose)
     EXPECT_EQ(reel->networkStatus(), 0);
 }
 
+TEST_F(BoutEnBout, EachLoadGivesTheStationTheStateItsFileSays)
+{
+    Main& m = demarreReel();
+    const std::string modele = ravlin::testkit::LitOctets(std::string(RAVLIN_KVT_GOLDEN_DIR) + "/one_station.kvt");
+    const auto variante = [&](const std::string& nom, const std::string& enabled, const std::string& satId2) {
+        std::string t = modele;
+        t.replace(t.find("Enabled=1\r\n[Satellite2]"), 9, "Enabled=" + enabled);
+        t.replace(t.find("SatId=9999"), 10, "SatId=" + satId2);
+        ravlin::testkit::EcritOctets(chemin(nom), t);
+        return chemin(nom);
+    };
+    const std::string eteinte = variante("off.kvt", "0", "9999");
+    const std::string allumee = variante("on.kvt", "1", "9999");
+    // Station 12 off, then a station the control refuses: the load fails after switching it off.
+    const std::string rate = variante("bad.kvt", "0", "3000");
+    const auto ouvre = [&](const std::string& f) {
+        dialogues.answerFile(QString::fromStdString(f));
+        m.mOuvrir_Click();
+    };
+    const auto sauveSous = [&](const std::string& nom) {
+        dialogues.answerFile(QString::fromStdString(chemin(nom)));
+        m.m_enregistersous_Click();
+        return ravlin::testkit::LitOctets(chemin(nom)).find("SatId=12\r\nInterface=1\r\nEnabled=1\r\n") !=
+               std::string::npos;
+    };
+
+    ouvre(eteinte);
+    EXPECT_FALSE(m.Check1->isChecked());
+    ouvre(allumee);
+    EXPECT_EQ(panneau(2), "File opened");
+    EXPECT_EQ(reel->satEnabled(1), 1);
+    EXPECT_TRUE(m.Check1->isChecked());
+    EXPECT_TRUE(sauveSous("second.kvt"));
+
+    // A failed load puts back what the window shows: station 12 on.
+    ouvre(rate);
+    EXPECT_EQ(panneau(2), "Error when opening");
+    EXPECT_EQ(reel->satEnabled(1), 1);
+    EXPECT_TRUE(m.Check1->isChecked());
+    EXPECT_TRUE(sauveSous("undone.kvt"));
+}
+
+TEST_F(BoutEnBout, EveryOfferedTimeOutIsAcceptedByTheControl)
+{
+    Main& m = demarreReel();
+    ASSERT_GT(m.C_timeout->count(), 0);
+    for (int i = 0; i < m.C_timeout->count(); ++i) {
+        m.C_timeout->setCurrentIndex(i);
+        m.C_timeout_LostFocus();
+        EXPECT_EQ(QString::number(reel->timeOut()), m.C_timeout->itemText(i));
+    }
+    EXPECT_EQ(etat->iDerniereErreur, 0);
+}
+
 TEST_F(BoutEnBout, AMissingPortShowsTheErrorsAndOpensNothing)
 {
     Main& m = demarreReel();

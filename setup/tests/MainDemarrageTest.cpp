@@ -58,7 +58,7 @@ TEST_F(Demarrage, FirstStartInAnEmptyFolder)
     EXPECT_TRUE(m.Check1->isChecked());
     EXPECT_EQ(m.C_port->currentText(), "COM1");
     EXPECT_EQ(m.C_timeout->currentText(), "100");
-    EXPECT_EQ(m.C_timeout->count(), 8);
+    EXPECT_EQ(m.C_timeout->count(), 6);
     ASSERT_EQ(rf1->satelliteCount(), 1);
     EXPECT_EQ(rf1->satId(1), 0);
     EXPECT_TRUE(rf1->enabled());

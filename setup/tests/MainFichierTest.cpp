@@ -138,7 +138,11 @@ TEST_F(Fichiers, FailedLoadsLeaveTheControlAndTheFileNameAsTheyWere)
     };
     for (const auto& [essai, sauver] : chemins) {
         essai();
-        EXPECT_EQ(panneau(2), "Error when opening");
+        // A file that cannot be read at all says why.
+        EXPECT_TRUE(panneau(2) == "Error when opening" ||
+                    panneau(2) == QString::fromStdString("Error when opening : " + chemin("missing.kvt") +
+                                                         ": No such file or directory"))
+            << panneau(2).toStdString();
         EXPECT_EQ(ids(), avant);
         EXPECT_EQ(rf1->devices, devices);
         EXPECT_EQ(rf1->commPort(), "COM2");
@@ -197,9 +201,52 @@ TEST_F(Fichiers, SaveRulesAndSaveAs)
     EcritOctets(chemin("locked.kvt"), "previous");
     dialogues.answerFile(QString::fromStdString(chemin("locked.kvt")));
     m.m_enregistersous_Click();
-    EXPECT_EQ(panneau(2), "Error when saving");
+    EXPECT_TRUE(panneau(2).startsWith(QString::fromStdString("Error when saving : " + chemin("locked.bak"))))
+        << panneau(2).toStdString();
     EXPECT_EQ(LitOctets(chemin("locked.kvt")), "previous");
     EXPECT_EQ(etat->sFichierConfiguration, chemin("locked.kvt"));
+}
+
+TEST_F(Fichiers, AnEmptyFileIsSavedOver)
+{
+    Main& m = demarre();
+    m.Text1->setText("1");
+    m.Text2->setText("20");
+    EcritOctets(chemin("net.kvt"), "");
+    dialogues.answerFile(QString::fromStdString(chemin("net.kvt")));
+    m.m_enregistersous_Click();
+    EXPECT_EQ(panneau(2), "File saved");
+    EXPECT_NE(LitOctets(chemin("net.kvt")).find("[Satellite1]\r\nSatId=0\r\n"), std::string::npos);
+    EXPECT_EQ(LitOctets(chemin("net.bak")), "");
+}
+
+TEST_F(Fichiers, AStationReportingTheFreeSectionIdIsNotSaved)
+{
+    Main& m = demarre();
+    m.Text1->setText("1");
+    m.Text2->setText("20");
+    // A station answers a detection with the ID that marks a free section in the file.
+    m.Text3->setText("2047");
+    m.RF1_AliveEvent(9999, "QV 1.21 KORVANET");
+    ASSERT_EQ(rf1->satId(1), 9999);
+    dialogues.answerFile(QString::fromStdString(chemin("net.kvt")));
+    m.m_enregistersous_Click();
+    EXPECT_EQ(panneau(2), "Error when saving : SatId 9999: ID reserved for a free section");
+    EXPECT_FALSE(std::filesystem::exists(chemin("net.kvt")));
+}
+
+TEST_F(Fichiers, AFailedSaveGivesTheSystemReasonInFrench)
+{
+    Main& m = demarre();
+    m.m_French_Click();
+    m.Text1->setText("1");
+    m.Text2->setText("20");
+    dialogues.answerFile(QString::fromStdString(chemin("missing/net.kvt")));
+    m.m_enregistersous_Click();
+    EXPECT_TRUE(panneau(2).startsWith(QString::fromUtf8("Erreur lors de l'enregistrement : ")))
+        << panneau(2).toStdString();
+    EXPECT_TRUE(panneau(2).endsWith(QString::fromUtf8(": Aucun fichier ou dossier de ce type")))
+        << panneau(2).toStdString();
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(Panneau, IdChecksOnLeavingThePanelInputs)
     EXPECT_EQ(m.Text3->text(), "9999");
 }
 
-TEST_F(Panneau, PortAndTimeOutGoToTheControlAndARefusedTimeOutComesBack)
+TEST_F(Panneau, PortAndTimeOutGoToTheControl)
 {
     Main& m = demarre();
     m.C_port->setCurrentText("COM3");
@@ -144,12 +144,12 @@ TEST_F(Panneau, PortAndTimeOutGoToTheControlAndARefusedTimeOutComesBack)
     m.C_timeout->setCurrentText("500");
     m.C_timeout_LostFocus();
     EXPECT_EQ(rf1->timeOut(), 500);
+    // A time-out the control refuses is not in the list to choose.
     m.C_timeout->setCurrentText("20");
     m.C_timeout_LostFocus();
     EXPECT_EQ(rf1->timeOut(), 500);
     EXPECT_EQ(m.C_timeout->currentText(), "500");
-    EXPECT_EQ(panneau(2), "Timeout out of range Error n.6");
-    EXPECT_EQ(etat->iDerniereErreur, 6);
+    EXPECT_EQ(etat->iDerniereErreur, 0);
 }
 
 TEST_F(Panneau, InsertRemoveNextPreviousAndRemoveAll)

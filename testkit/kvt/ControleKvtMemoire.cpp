@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "radio/linkcontrol/TimeOuts.h"
+
 namespace ravlin::testkit {
 
 void ControleKvtMemoire::setCommPort(const std::string& port)
@@ -24,7 +26,7 @@ void ControleKvtMemoire::setBaudRate(const std::string& rate)
 
 void ControleKvtMemoire::setTimeOut(std::int16_t ms)
 {
-    for (int t : {50, 100, 200, 500, 1000, 2000})
+    for (const auto t : linkcontrol::kTimeOutsAccepted)
         if (ms == t) {
             timeOut_ = ms;
             return;

@@ -7,6 +7,7 @@
 #include "BancDesigner.h"
 #include "Intro.h"
 #include "UtilitairesFenetre.h"
+#include "platform/profile/TextFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -105,6 +106,21 @@ TEST_F(Demarrage, UnknownLanguageAndMissingFile)
     dossier.Form_Load();
     EXPECT_EQ(dialogues.questionCount(), 3u);
     EXPECT_TRUE(dialogues.lastQuestion().text.endsWith("English.tra could not be found"));
+}
+
+TEST_F(Demarrage, AnOversizeLanguageFileIsRefusedWithItsReasonInTheInterfaceLanguage)
+{
+    const auto chemin = programme.chemin() / "French.tra";
+    ravlin::testkit::EcritOctets(chemin.string(), std::string(kMaxTextFileBytes + 1, '='));
+    reglages.saveSetting(kAppReglages, "Language", "Langue", "French");
+    dialogues.answer(MsgAnswer::Ok);
+    intro->Form_Load();
+    ASSERT_EQ(dialogues.questionCount(), 1u);
+    EXPECT_EQ(dialogues.lastQuestion().text,
+              QString::fromUtf8("Le fichier de langue n'a pas pu être lu : ") +
+                  QString::fromStdString(chemin.string()) + QString::fromUtf8(": fichier trop volumineux (> 4 MB)"));
+    EXPECT_EQ(etat.Texte(3), "");
+    EXPECT_TRUE(intro->Timer1->isActive());  // start-up goes on
 }
 
 TEST(TraductionQt, FrenchLoadsQtsOwnTexts)

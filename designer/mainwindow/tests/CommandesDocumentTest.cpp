@@ -193,6 +193,20 @@ TEST_F(Banc, FailedSaveKeepsTheModifiedMarkAndThePreviousFile)
     EXPECT_EQ(LitOctets(a), avant);
 }
 
+TEST_F(Banc, AFailedSaveGivesTheSystemReasonInTheInterfaceLanguage)
+{
+    Demarre();
+    etat.sLangue = "French";
+    const auto perdu = Doc("absent/menu.ecr");
+    Format(2);
+    dialogues.answerFile(qs(perdu));
+    dialogues.answer(MsgAnswer::Ok);
+    EXPECT_FALSE(g->EnregistrerDocument(true, false));
+    const QString texte = dialogues.lastQuestion().text;
+    EXPECT_TRUE(texte.startsWith(QString::fromUtf8("Le fichier ") + qs(perdu))) << texte.toStdString();
+    EXPECT_TRUE(texte.endsWith(QString::fromUtf8("Aucun fichier ou dossier de ce type"))) << texte.toStdString();
+}
+
 TEST_F(Banc, SaveWithoutANameRunsSaveAs)
 {
     Demarre();

@@ -378,29 +378,75 @@ TEST(KvtWriter, WritesThroughLinksKeepsModesAndClearsLeftovers)
                                                   [](const std::string& p) { return NomSauvegardeKvt(p); }});
 }
 
-TEST(KvtWriter, AFailingStepLeavesThePreviousFileInPlace)
+TEST(KvtWriter, AFailingStepLeavesThePreviousFileInPlaceAndGivesItsReason)
 {
     DossierTemporaire d("site.v1");
     const std::string f = d / "net.kvt";
     EcritOctets(f, "previous");
     ControleKvtMemoire c;
     EtatProgrammeKvt e;
+    std::string raison;
 
     // The backup cannot be written: a folder holds its name.
     fs::create_directory(d / "net.bak");
-    EXPECT_FALSE(EcritConfiguration(f, c, e));
+    EXPECT_FALSE(EcritConfiguration(f, c, e, &raison));
+    EXPECT_NE(raison.find("net.bak"), std::string::npos) << raison;
     EXPECT_EQ(LitOctets(f), "previous");
     fs::remove(d / "net.bak");
 
     // The file itself is a folder.
     fs::create_directory(d / "dir.kvt");
-    EXPECT_FALSE(EcritConfiguration(d / "dir.kvt", c, e));
+    raison.clear();
+    EXPECT_FALSE(EcritConfiguration(d / "dir.kvt", c, e, &raison));
+    EXPECT_NE(raison.find("not a regular file"), std::string::npos) << raison;
     EXPECT_TRUE(fs::is_directory(d / "dir.kvt"));
 
     // The folder does not exist.
-    EXPECT_FALSE(EcritConfiguration(d / "missing/net.kvt", c, e));
+    raison.clear();
+    EXPECT_FALSE(EcritConfiguration(d / "missing/net.kvt", c, e, &raison));
+    EXPECT_NE(raison.find("No such file or directory"), std::string::npos) << raison;
     EXPECT_EQ(LitOctets(f), "previous");
     EXPECT_EQ(std::distance(fs::directory_iterator(d.chemin()), fs::directory_iterator()), 2);
+}
+
+TEST(KvtWriter, AnEmptyFileIsSavedOverAndKeptAsAnEmptyBackup)
+{
+    DossierTemporaire d;
+    const std::string f = d / "net.kvt";
+    EcritOctets(f, "");
+    ControleKvtMemoire c;
+    EtatProgrammeKvt e{true, 1, 10, 1, 20};
+    c.addSatellite(12);
+    std::string raison;
+    ASSERT_TRUE(EcritConfiguration(f, c, e, &raison)) << raison;
+    EXPECT_TRUE(fs::exists(d / "net.bak"));
+    EXPECT_EQ(LitOctets(d / "net.bak"), "");
+    ControleKvtMemoire lu;
+    ASSERT_TRUE(LitConfiguration(f, lu));
+    EXPECT_EQ(lu.satellite(1).satId, 12);
+}
+
+TEST(KvtWriter, AStationWithTheFreeSectionIdIsRefused)
+{
+    // The real control holds such an ID after a station reported it; the loader would skip it.
+    struct StationLibre : ControleKvtMemoire {
+        Station satellite(int position) const override
+        {
+            Station s = ControleKvtMemoire::satellite(position);
+            if (position == 2) s.satId = kSatelliteLibre;
+            return s;
+        }
+    } c;
+    c.addSatellite(12);
+    c.addSatellite(13);
+    DossierTemporaire d;
+    EcritOctets(d / "net.kvt", "previous");
+    EtatProgrammeKvt e;
+    std::string raison;
+    EXPECT_FALSE(EcritConfiguration(d / "net.kvt", c, e, &raison));
+    EXPECT_NE(raison.find("9999"), std::string::npos) << raison;
+    EXPECT_EQ(LitOctets(d / "net.kvt"), "previous");
+    EXPECT_FALSE(fs::exists(d / "net.bak"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "radio/linkcontrol/pages/GenProp.h"
 
 #include "radio/linkcontrol/QDXCCTL.h"
+#include "radio/linkcontrol/TimeOuts.h"
 #include "radio/linkcontrol/pages/DialogUnits.h"
 
 namespace ravlin::linkcontrol::pages {
@@ -57,7 +58,7 @@ void GenProp::open(QDXCCTL* control) {
   combo203->clear();
   combo201->addItems({"COM1", "COM2", "COM3", "COM4"});
   combo202->addItems({"9600", "19200", "38400", "57600", "115200"});
-  combo203->addItems({"10", "20", "50", "100", "200", "500", "1000", "2000"});
+  for (const auto ms : kTimeOutsAccepted) combo203->addItem(QString::number(ms));
   if (control_) {
     control_->log().write("Show the General Properties\n");
     // The value as it stands, also one that is not an item (a TimeOut read from a file).

@@ -109,6 +109,32 @@ TEST_F(FakeLibrary, ARefusedConfigurationIsAFailureAndKeepsTheID) {
   EXPECT_EQ(sat->SatID(), 9);
 }
 
+TEST_F(FakeLibrary, AnEnabledPutIsSkippedOnlyWhenTheLibraryAgrees) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  std::shared_ptr<Sat> sat;
+  ASSERT_EQ(c->Satellites()->Add(12, &sat), HResult::Ok);
+  struct Cas {
+    int32_t library;  // the library's state before the put
+    int32_t put;
+    int puts;  // puts that reach the library
+  };
+  // In this order, each put after the stored value the one before left.
+  const Cas cas[] = {
+      {QDX_STATION_ON, 1, 0}, {QDX_STATION_SLEEPING, 1, 0},
+      {QDX_STATION_OFF, 1, 1},  // stored 1, but the library switched the station off
+      {QDX_STATION_OFF, 0, 0},  // the library already holds it off
+      {QDX_STATION_ON, 0, 1},   // stored 0, the library holds it on
+  };
+  for (const auto& k : cas) {
+    fake_->satState = k.library;
+    fake_->satStatePuts = 0;
+    EXPECT_EQ(sat->setEnabled(k.put), HResult::Ok);
+    EXPECT_EQ(fake_->satStatePuts, k.puts) << k.library << " " << k.put;
+    EXPECT_EQ(fake_->satState == QDX_STATION_OFF, k.put == 0);
+    EXPECT_EQ(sat->storedEnabled(), k.put);
+  }
+}
+
 TEST_F(FakeLibrary, ABufferTheLibraryRefusesIsNeverReplacedByAnOlderOne) {
   auto c = make(RAVLIN_FAKEQDX_PATH);
   std::shared_ptr<Device> d;

@@ -36,7 +36,7 @@ TEST_F(Pages, GeneralPageShowsTheSettingsAndAppliesThemInOrder) {
   EXPECT_EQ(page.combo201->currentText(), "COM1");
   EXPECT_EQ(page.combo202->currentText(), "38400");
   EXPECT_EQ(page.combo203->currentText(), "200");
-  EXPECT_EQ(page.combo203->count(), 8);
+  EXPECT_EQ(page.combo203->count(), 6);
   EXPECT_TRUE(page.check207->isChecked());
   EXPECT_FALSE(page.edit209->isEnabled());
   EXPECT_FALSE(page.isDirty());
@@ -58,6 +58,18 @@ TEST_F(Pages, GeneralPageShowsTheSettingsAndAppliesThemInOrder) {
   EXPECT_LT(log.find("\tShow the General Properties\n"), log.find("\tApply the General Properties\n"));
 }
 
+TEST_F(Pages, GeneralPageOffersOnlyTimeOutsTheControlAccepts) {
+  GenProp page;
+  page.open(control_.get());
+  ASSERT_GT(page.combo203->count(), 0);
+  for (int i = 0; i < page.combo203->count(); ++i) {
+    page.combo203->setCurrentIndex(i);
+    page.Apply();
+    EXPECT_EQ(QString::number(control_->TimeOut()), page.combo203->itemText(i));
+  }
+  EXPECT_TRUE(events_.seen.empty()) << ::testing::PrintToString(events_.seen);
+}
+
 TEST_F(Pages, GeneralPageWithoutAClickKeepsSynchro) {
   GenProp page;
   control_->setSynchro(0);
@@ -76,7 +88,7 @@ TEST_F(Pages, GeneralPageShowsAValueThatIsNotAnItem) {
   page.open(control_.get());
   EXPECT_EQ(page.combo201->currentText(), "COM2");
   EXPECT_EQ(page.combo203->currentText(), "30");
-  EXPECT_EQ(page.combo203->count(), 8);
+  EXPECT_EQ(page.combo203->count(), 6);
   EXPECT_FALSE(page.isDirty());
   page.combo201->setEditText("COM9");  // typed
   page.Apply();

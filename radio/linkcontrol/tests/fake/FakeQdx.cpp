@@ -42,8 +42,12 @@ int32_t sendConfig(QDXPH* h) {
     h->callbacks.sendConfigResult(state.sendConfigAnswer);
   return state.sendConfigResult;
 }
-int32_t setSatState(QDXPH*, int32_t) { return 1; }
-int32_t getSatState(QDXPH*, int32_t* s) { *s = 1; return 1; }
+int32_t setSatState(QDXPH*, int32_t on) {
+  ++state.satStatePuts;
+  state.satState = on ? QDX_STATION_ON : QDX_STATION_OFF;
+  return 1;
+}
+int32_t getSatState(QDXPH*, int32_t* s) { *s = state.satState; return 1; }
 int32_t send(QDXPH* h) {
   state.sent.assign(h->buffer, h->buffer + h->bufferLength);
   ++state.sends;

@@ -16,6 +16,8 @@ struct FakeQdxState {
   int configsSent = 0;
   int32_t netClosedFlag = 1;  // what the network-closed notice of a close reports
   int sends = 0;
+  int32_t satState = QDX_STATION_ON;  // one state for every station
+  int satStatePuts = 0;
   std::vector<uint8_t> sent;
   // The data pipe, made by the first line open: tests write records to pipeWrite and call the
   // host's callbacks through record.

@@ -1,6 +1,6 @@
 # The Debian package, made by CPack from the install (scripts/package). Dependencies of the
 # programs and the protocol library come from dpkg-shlibdeps; a host program's build needs
-# Qt's development files only for the Qt widgets, so they are recommended, not required.
+# a compiler, CMake and Qt's development files, which are suggested, not required.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ravlin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

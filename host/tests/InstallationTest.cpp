@@ -201,6 +201,15 @@ TEST_F(Installation, HostBuiltOutsideTheTreeWithFindPackageServesATerminal)
     for (const char* f : {"CMakeLists.txt", "Hote24.cpp"})
         fs::copy_file(fs::path(RAVLIN_SOURCE_DIR) / "host" / "exemple" / f, source / f);
     joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + prefixe_.string() + "'"));
+
+    // The same source through pkg-config.
+    const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
+    ASSERT_TRUE(commande("PKG_CONFIG_PATH='" + (prefixe_ / "lib" / "pkgconfig").string() + "' sh -c '" RAVLIN_CXX
+                         " -std=c++20 \"" + (source / "Hote24.cpp").string() + "\" -o \"" + hote.string() +
+                             "\" $(pkg-config --cflags --libs ravlin-ip24)'",
+                         dossier_.chemin() / "pkgconfig.log"))
+        << LitOctets(dossier_ / "pkgconfig.log");
+    joue(hote);
 }
 
 TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)

@@ -98,10 +98,12 @@ foreach(dir IN LISTS ravlin_header_dirs)
     install(DIRECTORY ${dir}/include/ DESTINATION ${RAVLIN_INCLUDE_INSTALL_DIR} COMPONENT dev
       FILES_MATCHING PATTERN "*.h")
   endif()
-  install(DIRECTORY ${dir}/ DESTINATION ${RAVLIN_INCLUDE_INSTALL_DIR}/${rel} COMPONENT dev
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN include EXCLUDE PATTERN src EXCLUDE PATTERN tests EXCLUDE PATTERN fake EXCLUDE
-    PATTERN outils EXCLUDE)
+  file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h)
+  list(FILTER headers EXCLUDE REGEX "(^|/)(include|src|tests|fake|outils)/")
+  foreach(h IN LISTS headers)
+    get_filename_component(sub ${rel}/${h} DIRECTORY)
+    install(FILES ${dir}/${h} DESTINATION ${RAVLIN_INCLUDE_INSTALL_DIR}/${sub} COMPONENT dev)
+  endforeach()
 endforeach()
 
 include(CMakePackageConfigHelpers)

@@ -93,7 +93,7 @@ FormDemo::FormDemo(const TextesDemo& textes, ControleDemo& controle, Dialogs& di
     controle_.surTransition = [this](const std::string& d, int16_t a, int16_t m, int16_t e, int16_t s) {
         Controle_Transition(d, a, m, e, s);
     };
-    sDossierProgramme = programDir().string();
+    sDossierProgramme = resourceDir().string();
     Form_Load();
 }
 

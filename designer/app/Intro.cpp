@@ -21,8 +21,7 @@
 
 using namespace ravlin::platform;
 
-namespace {
-QPixmap imageIntro()
+QPixmap ImageIntro()
 {
     QPixmap image(96, 96);
     image.fill(Qt::white);
@@ -38,7 +37,6 @@ QPixmap imageIntro()
         for (int c = 0; c < 3; ++c)
             p.drawRect(31 + c * 12, 48 + r * 10, 9, 6);
     return image;
-}
 }
 
 Intro::Intro(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages, Suite afficherPrincipale,
@@ -63,7 +61,7 @@ Intro::Intro(EtatGenerateur& etat, Dialogs& dialogues, const Settings& reglages,
     auto* disposition = new QVBoxLayout(Frame1);
     disposition->setContentsMargins(24, 18, 24, 18);
     Image1 = new QLabel(Frame1);
-    Image1->setPixmap(imageIntro());
+    Image1->setPixmap(ImageIntro());
     Image1->setAlignment(Qt::AlignCenter);
     lblCompanyProduct = new QLabel(QString::fromUtf8("Générateur"), Frame1);
     lblVersion = new QLabel("Version", Frame1);

@@ -5,6 +5,7 @@
 #include "EtatGenerateur.h"
 
 class QFrame;
+class QPixmap;
 class QLabel;
 class QTimer;
 
@@ -12,6 +13,9 @@ namespace ravlin::platform {
 class Dialogs;
 class Settings;
 }
+
+// The splash picture, also the program's icon on the desktop.
+QPixmap ImageIntro();
 
 // The splash window: sets the default model, loads the language table, then after 2100 ms,
 // a click or a key press leaves and shows the main window.

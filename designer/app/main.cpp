@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(kAppReglages);
 
     EtatGenerateur etat;
-    etat.DossierProgramme = ravlin::platform::programDir();
+    // Language files and pictures: beside the program in a build, under share/ravlin installed.
+    etat.DossierProgramme = ravlin::platform::resourceDir();
     ravlin::platform::QtDialogs dialogues;
     const auto reglages = ravlin::platform::Settings::forUser();
     const std::string ligneCommande = argc > 1 ? argv[1] : "";

@@ -11,6 +11,7 @@
 #include "ecran/cAffichage.h"
 #include "ecran/cEcran.h"
 #include "ecran/cTouches.h"
+#include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 using ravlin::platform::MsgButtons;
@@ -52,7 +53,7 @@ FormTrame& CommandesEcran::Trame()
 
 std::filesystem::path CommandesEcran::FichierTrame() const
 {
-    return etat_.DossierProgramme / "trame.txt";
+    return ravlin::platform::writableFile(etat_.DossierProgramme, "trame.txt");
 }
 
 std::string CommandesEcran::LignesTrame(const std::string& trame, const std::string& message)

@@ -60,6 +60,24 @@ fs::path programDir()
 
 fs::path programFile(const std::string& name) { return programDir() / name; }
 
+fs::path resourceDirOf(const fs::path& programFolder)
+{
+    std::error_code ec;
+    const fs::path installed = (programFolder / ".." / "share" / "ravlin").lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+    return programFolder;
+}
+
+fs::path resourceDir() { return resourceDirOf(programDir()); }
+
+fs::path resourceFile(const std::string& name) { return resourceDir() / name; }
+
+fs::path writableFile(const fs::path& folder, const std::string& name)
+{
+    if (::access(folder.c_str(), W_OK) == 0) return folder / name;
+    return dataFile(name);
+}
+
 fs::path dataDir(bool create)
 {
     const std::string own = envValue("RAVLIN_DATA_DIR");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TerminalDemo.h"
+#include "basestation/ProgrammeSimulateur.h"
 
 namespace ravlin::testkit::demos {
 
@@ -13,8 +14,5 @@ namespace ravlin::testkit::demos {
 // `tours` rounds per terminal, 0 without end. The number of rounds that failed.
 int JoueEnBoucle(std::vector<std::unique_ptr<TerminalDemo>>& terminaux, const std::function<bool()>& pret,
                  int tours);
-
-// Reads "--name value" options; the value of `nom`, or `defaut`.
-int OptionEntiere(int argc, char** argv, const char* nom, int defaut);
 
 }  // namespace ravlin::testkit::demos

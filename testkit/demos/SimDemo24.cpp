@@ -12,12 +12,15 @@ using namespace ravlin::testkit;
 int main(int argc, char** argv)
 {
     const char* env = std::getenv("RAVLIN_DEMO24_PORT");
-    const int port = demos::OptionEntiere(argc, argv, "--port", env && *env ? std::atoi(env) : 1001);
-    const int nombre = demos::OptionEntiere(argc, argv, "--terminals", 3);
-    const int tours = demos::OptionEntiere(argc, argv, "--loops", 0);
-    if (port < 1 || port > 65535 || nombre < 1 || nombre > 99) {
-        std::cerr << "usage: " << argv[0] << " [--port 1..65535] [--terminals 1..99] [--loops n]\n";
-        return 2;
+    const int port = OptionEntiere(argc, argv, "--port", env && *env ? std::atoi(env) : 1001);
+    const int nombre = OptionEntiere(argc, argv, "--terminals", 3);
+    const int tours = OptionEntiere(argc, argv, "--loops", 0);
+    const bool aide = DemandeAide(argc, argv);
+    if (aide || port < 1 || port > 65535 || nombre < 1 || nombre > kDernierTerminal) {
+        (aide ? std::cout : std::cerr)
+            << "usage: " << argv[0] << " [--port 1..65535] [--terminals 1..99] [--loops n]\n"
+            << "Simulated 2.4 GHz terminals on 127.0.0.2 and up playing DemoRavlin24's article lookup.\n";
+        return aide ? 0 : 2;
     }
     std::vector<std::unique_ptr<demos::TerminalDemo>> terminaux;
     for (int a = 1; a <= nombre; ++a) {

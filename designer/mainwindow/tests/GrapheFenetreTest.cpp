@@ -390,10 +390,22 @@ TEST_F(BancGraphe, FrameViewerAppendsToTrameTxtAndCoordinateListing)
     trame.close();
     EXPECT_TRUE(trame.Text1->toPlainText().isEmpty());
 
-    // A folder that cannot take the file: a message, and the designer goes on.
+    // A program folder the user cannot write (an installed one): the file goes to the data
+    // folder; where that cannot take it either, a message, and the designer goes on.
+    const char* ancien = std::getenv("RAVLIN_DATA_DIR");
+    const std::string ancienDossier = ancien ? ancien : "";
+    ::setenv("RAVLIN_DATA_DIR", (programme.chemin() / "donnees").c_str(), 1);
     etat.DossierProgramme = programme.chemin() / "absent";
+    g->Menu_trame_ecran_Click();
+    EXPECT_EQ(LitOctets((programme.chemin() / "donnees" / "trame.txt").string()),
+              etat.Ecran(2).RenvoieTrameEcran() + "\r\n");
+    ::setenv("RAVLIN_DATA_DIR", (programme.chemin() / "trame.txt" / "dessous").c_str(), 1);
     dialogues.answer(MsgAnswer::Ok);
     g->Menu_trame_ecran_Click();
+    if (ancien)
+        ::setenv("RAVLIN_DATA_DIR", ancienDossier.c_str(), 1);
+    else
+        ::unsetenv("RAVLIN_DATA_DIR");
     EXPECT_EQ(dialogues.lastQuestion().kind, DialogKind::MessageBox);
     EXPECT_TRUE(dialogues.lastQuestion().text.contains("trame.txt"));
     EXPECT_TRUE(g->isVisible());

@@ -93,3 +93,20 @@ TEST_F(PathsTest, HomeFallsBackToThePasswordDatabase)
     env_.set("HOME", std::nullopt);
     EXPECT_FALSE(homeDir().empty());
 }
+
+// Data files beside the program in a build tree, under share/ravlin once installed; a file the
+// program writes goes to the data folder where its folder is not the user's to write.
+TEST_F(PathsTest, ResourcesSitUnderShareOnceInstalledAndWritesFallBackToTheDataFolder)
+{
+    const fs::path build = root_ / "build" / "bin";
+    const fs::path prefix = root_ / "prefix";
+    fs::create_directories(build);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "ravlin");
+    EXPECT_EQ(resourceDirOf(build), build);
+    EXPECT_EQ(resourceDirOf(prefix / "bin"), prefix / "share" / "ravlin");
+
+    env_.set("RAVLIN_DATA_DIR", (root_ / "state").string());
+    EXPECT_EQ(writableFile(build, "trame.txt"), build / "trame.txt");
+    EXPECT_EQ(writableFile(root_ / "missing", "trame.txt"), root_ / "state" / "trame.txt");
+}

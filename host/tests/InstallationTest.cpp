@@ -1,0 +1,248 @@
+// What a host programmer and a desktop user meet: the build installed into a temporary prefix,
+// the example host built against it from outside the tree (find_package) and with the tree added
+// as a sub-project, each host serving a designer-written screen file to a simulated terminal; and
+// the installed designer started from the prefix.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "kvt/DossierTemporaire.h"
+#include "runtimehost/ScriptedHost.h"
+#include "testkit/ecr/RuntimeScreens.h"
+#include "testkit/ip24/SimTerminal24.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ravlin::testkit::DossierTemporaire;
+using ravlin::testkit::LitOctets;
+
+namespace {
+
+// Runs a shell command, its output kept in `journal`; true when it succeeded.
+bool commande(const std::string& ligne, const fs::path& journal)
+{
+    const int r = std::system((ligne + " > '" + journal.string() + "' 2>&1").c_str());
+    return r == 0;
+}
+
+// A program started with its standard output on a pipe; killed when still running at the end.
+class Processus {
+public:
+    bool lance(const std::vector<std::string>& arguments)
+    {
+        int tube[2];
+        if (::pipe(tube) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, tube[0]);
+        std::vector<char*> argv;
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int r = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(tube[1]);
+        sortie_ = tube[0];
+        if (r != 0) pid_ = -1;
+        return r == 0;
+    }
+    // The first line the program writes, "" when none comes in time.
+    std::string ligne(std::chrono::milliseconds limite)
+    {
+        std::string l;
+        const auto fin = std::chrono::steady_clock::now() + limite;
+        char c;
+        while (std::chrono::steady_clock::now() < fin) {
+            pollfd p{sortie_, POLLIN, 0};
+            if (::poll(&p, 1, 100) == 1) {
+                if (::read(sortie_, &c, 1) != 1) break;
+                if (c == '\n') return l;
+                l += c;
+            }
+        }
+        return {};
+    }
+    // The exit status, or -1 when it has not ended in time.
+    int fin(std::chrono::milliseconds limite)
+    {
+        const auto fin = std::chrono::steady_clock::now() + limite;
+        while (std::chrono::steady_clock::now() < fin) {
+            int statut = 0;
+            if (::waitpid(pid_, &statut, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    ~Processus()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (sortie_ >= 0) ::close(sortie_);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int sortie_ = -1;
+};
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prefixe_ = dossier_.chemin() / "prefixe";
+        ASSERT_TRUE(commande(std::string(RAVLIN_CMAKE) + " --install '" RAVLIN_BUILD_DIR "' --prefix '" +
+                                 prefixe_.string() + "'",
+                             dossier_.chemin() / "install.log"))
+            << LitOctets(dossier_ / "install.log");
+    }
+
+    // Configures and builds the example host from `source` in `build`; the program's path.
+    fs::path construitHote(const fs::path& source, const std::string& options)
+    {
+        const fs::path build = dossier_.chemin() / "hote-build";
+        const std::string cmake = RAVLIN_CMAKE;
+        const bool ok = commande(cmake + " -S '" + source.string() + "' -B '" + build.string() + "' " +
+                                     RAVLIN_HOST_CONFIGURE + " " + options,
+                                 dossier_.chemin() / "configure.log");
+        EXPECT_TRUE(ok) << LitOctets(dossier_ / "configure.log");
+        EXPECT_TRUE(commande(cmake + " --build '" + build.string() + "' --target hote24 -j 4",
+                             dossier_.chemin() / "build.log"))
+            << LitOctets(dossier_ / "build.log");
+        for (const auto& e : fs::recursive_directory_iterator(build))
+            if (e.path().filename() == "hote24" && e.is_regular_file()) return e.path();
+        return {};
+    }
+
+    // The host serves a screen file written by the designer's writer; a terminal connects,
+    // presses a key and disconnects, and receives exactly the screens the host chose.
+    void joue(const fs::path& hote)
+    {
+        ASSERT_FALSE(hote.empty());
+        const std::string ecr = dossier_ / "application.ecr";
+        ASSERT_TRUE(ravlin::testkit::ecr::writeRuntimeApplication(ecr, 4, 5));
+        ravlin::testkit::ReferenceScreens reference;
+        ASSERT_TRUE(reference.load(ecr, 5));
+        // Each simulated terminal takes the control's port on its own address: the control
+        // binds 127.0.0.1 only, through the user's network settings.
+        fs::create_directories(dossier_.chemin() / "config" / "ravlin");
+        std::ofstream(dossier_.chemin() / "config" / "ravlin" / "ravlin24rf.ini")
+            << "[Network]\r\nBindAddress=127.0.0.1\r\n";
+        ::setenv("XDG_CONFIG_HOME", (dossier_.chemin() / "config").c_str(), 1);
+
+        Processus p;
+        ASSERT_TRUE(p.lance({hote.string(), ecr, "0"}));
+        const std::string annonce = p.ligne(20s);
+        ASSERT_EQ(annonce.rfind("port ", 0), 0u) << annonce;
+        const int port = std::atoi(annonce.c_str() + 5);
+
+        ravlin::testkit::ip24::SimTerminal24 terminal("127.0.0.2", static_cast<std::uint16_t>(port), 7);
+        ASSERT_TRUE(terminal.open().ok());
+        std::map<int, std::string> attendu;
+        terminal.setFrameCheck([&](const ravlin::runtime::tMessage& m) -> std::string {
+            const auto it = attendu.find(m.iSynchro);
+            if (it == attendu.end() || it->second != m.sContent) return "unexpected frame [" + m.sContent + "]";
+            return {};
+        });
+        auto attend = [&](std::size_t reponses) {
+            const auto fin = std::chrono::steady_clock::now() + 10s;
+            while (terminal.answers() < reponses && std::chrono::steady_clock::now() < fin) {
+                terminal.poll();
+                std::this_thread::sleep_for(5ms);
+            }
+            return terminal.answers() >= reponses;
+        };
+        terminal.connect();
+        attendu[terminal.synchro()] = reference.frame(2, 25, {"HELLO 7"});
+        ASSERT_TRUE(attend(1));
+        EXPECT_EQ(terminal.screen(), 2);
+        terminal.setScreen(1);
+        terminal.pressKey("UP");
+        attendu[terminal.synchro()] = reference.frame(3, 25, {"", "KEY UP"});
+        ASSERT_TRUE(attend(2));
+        EXPECT_EQ(terminal.screen(), 3);
+        terminal.disconnect();
+        EXPECT_EQ(p.fin(10s), 0);
+        for (const auto& f : terminal.faults()) ADD_FAILURE() << f;
+    }
+
+    DossierTemporaire dossier_;
+    fs::path prefixe_;
+};
+
+TEST_F(Installation, HostBuiltOutsideTheTreeWithFindPackageServesATerminal)
+{
+    // The package, its headers and libraries, and nothing of the test kit.
+    EXPECT_TRUE(fs::exists(prefixe_ / "lib" / "cmake" / "Ravlin" / "RavlinConfig.cmake"));
+    EXPECT_TRUE(fs::exists(prefixe_ / "include" / "ravlin" / "runtime" / "ip24" / "Ravlin24RF.h"));
+    EXPECT_TRUE(fs::exists(prefixe_ / "include" / "ravlin" / "platform" / "events" / "StandaloneEventLoop.h"));
+    EXPECT_TRUE(fs::is_symlink(prefixe_ / "lib" / "libqdxcli32.so"));
+    EXPECT_FALSE(fs::exists(prefixe_ / "include" / "ravlin" / "testkit"));
+    // The example host is copied outside the tree first, so nothing of the tree is at hand.
+    const fs::path source = dossier_.chemin() / "hote-source";
+    fs::create_directories(source);
+    for (const char* f : {"CMakeLists.txt", "Hote24.cpp"})
+        fs::copy_file(fs::path(RAVLIN_SOURCE_DIR) / "host" / "exemple" / f, source / f);
+    joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + prefixe_.string() + "'"));
+
+    // The same source through pkg-config.
+    const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
+    ASSERT_TRUE(commande("PKG_CONFIG_PATH='" + (prefixe_ / "lib" / "pkgconfig").string() + "' sh -c '" RAVLIN_CXX
+                         " -std=c++20 \"" + (source / "Hote24.cpp").string() + "\" -o \"" + hote.string() +
+                             "\" $(pkg-config --cflags --libs ravlin-ip24)'",
+                         dossier_.chemin() / "pkgconfig.log"))
+        << LitOctets(dossier_ / "pkgconfig.log");
+    joue(hote);
+}
+
+TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)
+{
+    joue(construitHote(fs::path(RAVLIN_SOURCE_DIR) / "host" / "tests" / "sousprojet",
+                       "-DRAVLIN_SOURCE_DIR='" RAVLIN_SOURCE_DIR "'"));
+}
+
+// Started from the prefix under a virtual display, the designer reads its language file (its
+// main window takes the caption "Menu Creation" from it) and its terminal picture: no "could not
+// be found" message box, a window of the program titled with the program's title "Generator".
+TEST_F(Installation, InstalledDesignerFindsItsLanguageFilesAndPictures)
+{
+    const fs::path generateur = prefixe_ / "bin" / "Generator";
+    if (!RAVLIN_HAS_DESIGNER) GTEST_SKIP() << "the designer is not built";
+    if (std::system("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo missing";
+    EXPECT_TRUE(fs::exists(prefixe_ / "share" / "ravlin" / "English.tra"));
+    EXPECT_FALSE(fs::exists(prefixe_ / "bin" / "English.tra"));
+    ::setenv("XDG_CONFIG_HOME", (dossier_.chemin() / "config").c_str(), 1);
+    ::setenv("RAVLIN_DATA_DIR", (dossier_.chemin() / "etat").c_str(), 1);
+    const fs::path fenetres = dossier_.chemin() / "fenetres.txt";
+    const std::string script =
+        "'" + generateur.string() + "' & p=$!; for i in $(seq 100); do sleep 0.2; "
+        "xwininfo -root -tree > '" + fenetres.string() + "'; grep -q '\"Menu Creation' '" + fenetres.string() +
+        "' && break; done; sleep 1; xwininfo -root -tree > '" + fenetres.string() + "'; kill $p; wait $p";
+    std::ofstream(dossier_.chemin() / "designer.sh") << script << "\n";
+    commande("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
+                 (dossier_.chemin() / "designer.sh").string() + "'",
+             dossier_.chemin() / "xvfb.log");
+    const std::string liste = LitOctets(fenetres.string());
+    EXPECT_NE(liste.find("\"Menu Creation"), std::string::npos) << liste << LitOctets(dossier_ / "xvfb.log");
+    EXPECT_EQ(liste.find("\"Generator\": (\""), std::string::npos) << liste;
+}
+
+}  // namespace

@@ -10,7 +10,8 @@ set(RAVLIN_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Ravlin)
 # target → exported name; the Qt-bound ones go to a file of their own, so a Qt-free host never
 # needs Qt to find the package.
 set(RAVLIN_EXPORTS
-  ravlin_platform_text=platform_text ravlin_platform_profile=platform_profile
+  ravlin_platform_text=platform_text ravlin_platform_files=platform_files
+  ravlin_platform_profile=platform_profile
   ravlin_platform_paths=platform_paths ravlin_platform_settings=platform_settings
   ravlin_platform_events=platform_events ravlin_platform_net=platform_net
   ravlin_platform_automation=platform_automation

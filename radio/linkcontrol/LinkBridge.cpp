@@ -121,7 +121,19 @@ void onStatus(std::int32_t id, const std::uint8_t* status) {
 }
 
 void onNetClosed(std::int32_t flag) {
-  sendToControl([flag](QDXCCTL& c) { c.onNetClosed(flag); });
+  auto shared = currentShared();
+  if (!shared) return;
+  const std::uint64_t epoch = shared->netEpoch.load();
+  auto apply = [shared, flag, epoch] {
+    if (shared->control) shared->control->onNetClosed(flag, epoch);
+  };
+  // On the host's thread (nothing was polling) it is handled at once. From a library thread it
+  // is posted: the library tells it while no network may start, and the host's thread may be
+  // starting one right then.
+  if (shared->loop.isOwnerThread())
+    apply();
+  else
+    shared->loop.post(std::move(apply));
 }
 
 void onIgnoreText(const char*) {}

@@ -224,6 +224,42 @@ TEST_F(Network, CloseBeforeOpenDoesNotBlockLaterOpens) {
   EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
 }
 
+// Closed and opened again without serving events in between, from the host's loop and from
+// inside a DataEvent that holds the polling thread: polling comes back at once and stays, as
+// nothing of the closed network reaches the new one.
+TEST_F(Network, CloseAndOpenAtOnceKeepsPolling) {
+  ASSERT_EQ(control_->Devices()->Add(12), HResult::Ok);
+  bool restartInEvent = false;
+  bool restarted = false;
+  events_.dataHook = [&](std::int16_t, std::int16_t, std::int32_t) {
+    if (!restartInEvent) return;
+    restartInEvent = false;
+    EXPECT_TRUE(control_->CloseNetwork());
+    restarted = control_->OpenNetwork();
+  };
+  ASSERT_NO_FATAL_FAILURE(openNetwork());
+  for (bool inEvent : {false, true}) {
+    SCOPED_TRACE(inEvent);
+    if (inEvent) {
+      restartInEvent = true;
+      sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(12, kData, 1, bytesOf("D")));
+      ASSERT_TRUE(waitEvents([&] { return restarted; }));
+    } else {
+      EXPECT_TRUE(control_->CloseNetwork());
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(control_->OpenNetwork());
+      // Far below the library's bound for a thread that does not come back.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    }
+    EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
+    const std::size_t polls = sim_->newPolls(1);
+    EXPECT_TRUE(waitEvents([&] { return sim_->newPolls(1) > polls + 2; }, 3s));
+    waitEvents([] { return false; }, 200ms);
+    EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
+  }
+  EXPECT_TRUE(control_->CloseLine());
+}
+
 TEST_F(Network, OpenNetworkWithoutStationsGivesTheLibraryErrorThenItsOwn) {
   EXPECT_FALSE(control_->OpenNetwork());
   ASSERT_GE(events_.seen.size(), 2u);

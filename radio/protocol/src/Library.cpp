@@ -109,10 +109,11 @@ void Library::reportNetClosed(uint64_t session, int32_t result, bool unasked) {
     notices.netClosedCb(result);
 }
 
-void Library::requestStop() {
+void Library::requestStop(uint64_t upTo) {
     {
         std::lock_guard<std::mutex> s(sessionMutex_);
-        stoppedUpTo_ = session_.load();
+        // A close that comes late never stops a network started after the one it closes.
+        stoppedUpTo_ = std::max(stoppedUpTo_.load(), std::min(upTo, session_.load()));
         stopRequested_ = true;
         pollingContinues_ = false;
     }
@@ -257,7 +258,7 @@ int32_t Library::netOpen(QDXPH* h) {
 }
 
 void Library::netCloseWork(uint64_t session, bool onHostThread) {
-    requestStop();
+    requestStop(session);
     const bool joined = joinWorkers({&pollThreads_, &sendThreads_}, kJoinBound, false, session);
     int32_t result = 0;
     bool current;

@@ -35,7 +35,7 @@ public:
     // unasked: the network ended by itself, told only when no stop was asked for it.
     void reportNetClosed(uint64_t session, int32_t result, bool unasked = false);
     bool threadsRunning(std::initializer_list<std::vector<Worker>*> sets);
-    void requestStop();
+    void requestStop(uint64_t upTo = kAnySession);
     int32_t lineOpen(QDXPH* h);
     // With the line mutex held.
     int32_t closeLineLocked();

@@ -160,4 +160,38 @@ TEST_F(EndToEnd24, CloseRFStopsServingAndTheNextOpenServesAgain)
     checkNoFaults();
 }
 
+// A host that restarts the control from its Transition handler: the answer it was shaping goes
+// with the closed session, so the terminal gets nothing it did not ask the new session for.
+TEST_F(EndToEnd24, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    const std::string app = (dir_ / "app.ecr").string();
+    int transitions = 0;
+    iConstOpenRF reopened = orfIsRunning;
+    control_->setTransitionListener([&](const std::string&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
+        if (++transitions == 1) {
+            control_->SetLine(1, "CLOSED");
+            control_->CloseRF();
+            std::int32_t again = port_;
+            reopened = control_->OpenRF(app, again);
+        }
+        control_->SetLine(1, "SERVED");
+    });
+    t.connect();
+    ASSERT_TRUE(loop_.processEventsUntil([&] { return transitions == 1; }, 5000ms));
+    EXPECT_EQ(reopened, orfOpenOk);
+    loop_.processEventsUntil([] { return false; }, 300ms);
+    t.poll();
+    EXPECT_EQ(t.answers(), 0u);
+    t.repeat();
+    ASSERT_TRUE(loop_.processEventsUntil([&] {
+        t.poll();
+        return t.answers() == 1;
+    }, 5000ms));
+    EXPECT_EQ(transitions, 2);
+    for (const auto& r : t.received())
+        EXPECT_EQ(r.msg.sContent.find("CLOSED"), std::string::npos) << r.msg.sContent;
+}
+
 }  // namespace

@@ -259,7 +259,14 @@ TEST_F(KvtRF, CloseAndOpenAtOnceKeepsPollingOnTheFilesLine)
         wait([] { return false; }, 200ms);
         EXPECT_EQ(step.idle->newPolls(1), idlePolls);
     }
+    // A line that cannot be opened fails the open instead of leaving the old line in use.
+    ::setenv("RAVLIN_COM3", (dir_ / "no-such-port").c_str(), 1);
     control_->CloseRF();
+    EXPECT_EQ(control_->OpenRF(app, network({1, 2}, 10, 20, "COM3")), orfKorvanetError);
+    EXPECT_NE(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+    const auto polls = other.newPolls(1);
+    wait([] { return false; }, 200ms);
+    EXPECT_EQ(other.newPolls(1), polls);
 }
 
 // A host that restarts the control from its Transition handler: the message it was handling

@@ -19,13 +19,22 @@ std::shared_ptr<LinkShared> currentShared() {
   return current;
 }
 
+// While a sent notice is handled, its library thread waits for the host.
+struct HeldNotice {
+  explicit HeldNotice(LinkShared& s) : shared(s) { ++shared.heldNotices; }
+  ~HeldNotice() { --shared.heldNotices; }
+  LinkShared& shared;
+};
+
 // Runs fn(control) on the control's thread; the library's thread waits for it.
 template <class Fn>
 void sendToControl(Fn fn) {
   auto shared = currentShared();
   if (!shared) return;
   shared->loop.send([shared, fn = std::move(fn)] {
-    if (shared->control) fn(*shared->control);
+    if (!shared->control) return;
+    HeldNotice held(*shared);
+    fn(*shared->control);
   });
 }
 
@@ -50,7 +59,9 @@ void onDataReady() {
   if (!shared) return;
   if (shared->synchro.load() != 0) {
     shared->loop.send([shared] {
-      if (shared->control) shared->control->onDataMessage();
+      if (!shared->control) return;
+      HeldNotice held(*shared);
+      shared->control->onDataMessage();
     });
     return;
   }

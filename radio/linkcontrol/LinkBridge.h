@@ -32,6 +32,8 @@ struct LinkShared {
   platform::EventLoop::TimerId dataTimer = 0;  // under timerMutex; 0 while none
   // Owner thread only; null once the control is gone, so late notices are dropped.
   QDXCCTL* control = nullptr;
+  // Owner thread only: sent notices being handled, each holding a library thread (and the line).
+  int heldNotices = 0;
 };
 
 namespace bridge {

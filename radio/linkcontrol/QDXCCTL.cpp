@@ -220,8 +220,9 @@ HResult QDXCCTL::setMode(std::int32_t v) {
 std::string QDXCCTL::lineSettings() const { return commPort_ + " " + baudRate_ + " " + std::to_string(timeOut_); }
 
 bool QDXCCTL::OpenLine() {
-  // A line open with other settings than the control's is closed and opened with them.
-  if (lineOpen_ && lineSettings_ != lineSettings() && !CloseLine()) {
+  // A line open with other settings than the control's is closed and opened with them; not
+  // from inside a notice that holds the library's thread on that line, which would wait for us.
+  if (lineOpen_ && lineSettings_ != lineSettings() && (shared_->heldNotices > 0 || !CloseLine())) {
     raiseError(errors::kOpenLine);
     return false;
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace ravlin::linkcontrol::test {
@@ -258,6 +259,25 @@ TEST_F(Network, CloseAndOpenAtOnceKeepsPolling) {
     EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
   }
   EXPECT_TRUE(control_->CloseLine());
+}
+
+// Inside a DataEvent the library's polling thread holds the line and waits for the host: a
+// line with new settings cannot be opened then, and the open says so.
+TEST_F(Network, ALineWithNewSettingsCannotBeOpenedInsideADataEvent) {
+  ASSERT_EQ(control_->Devices()->Add(12), HResult::Ok);
+  std::optional<bool> opened;
+  events_.dataHook = [&](std::int16_t, std::int16_t, std::int32_t) {
+    if (opened) return;
+    EXPECT_TRUE(control_->CloseNetwork());
+    EXPECT_EQ(control_->setCommPort("COM2"), HResult::Ok);
+    opened = control_->OpenNetwork();
+  };
+  ASSERT_NO_FATAL_FAILURE(openNetwork());
+  sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(12, kData, 1, bytesOf("D")));
+  ASSERT_TRUE(waitEvents([&] { return opened.has_value(); }));
+  EXPECT_FALSE(*opened);
+  EXPECT_TRUE(events_.has("Error 2 Error on opening serial line"));
+  EXPECT_NE(control_->NetworkStatus(), kNetworkOpen);
 }
 
 TEST_F(Network, OpenNetworkWithoutStationsGivesTheLibraryErrorThenItsOwn) {

@@ -101,11 +101,15 @@ bool Library::endSession(uint64_t session) {
 
 void Library::reportNetClosed(uint64_t session, int32_t result, bool unasked) {
     // Held while the host is told, so a start cannot slip in between: the notice of a network
-    // reaches the host before the next network starts, or never. A host therefore only hands
-    // this notice on (the link control posts it) and never waits in it for its own thread.
-    std::lock_guard<std::mutex> s(sessionMutex_);
-    if (session_.load() != session || (unasked && stoppedUpTo_.load() >= session)) return;
-    netOpen_ = false;
+    // reaches the host before the next network starts, or never. A host that starts networks
+    // therefore only hands this notice on (the link control posts it); a stop or a release
+    // never waits for it.
+    std::lock_guard<std::mutex> told(endNoticeMutex_);
+    {
+        std::lock_guard<std::mutex> s(sessionMutex_);
+        if (session_.load() != session || (unasked && stoppedUpTo_.load() >= session)) return;
+        netOpen_ = false;
+    }
     notices.netClosedCb(result);
 }
 
@@ -244,6 +248,7 @@ int32_t Library::netOpen(QDXPH* h) {
     NetStart start{std::vector<uint16_t>(h->addresses, h->addresses + count), h->send2pc, h->timeGoingOn};
     uint64_t session;
     {
+        std::lock_guard<std::mutex> told(endNoticeMutex_);
         std::lock_guard<std::mutex> s(sessionMutex_);
         session = session_.load() + 1;
         session_ = session;

@@ -277,20 +277,14 @@ TEST_F(KvtRF, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
     const std::string net = network();
     ASSERT_EQ(control_->OpenRF(app, net), orfOpenOk);
     ASSERT_TRUE(waitPolling());
-    int transitions = 0;
-    iConstOpenRF reopened = orfIsRunning;
-    control_->setTransitionListener([&](const std::string&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
-        if (++transitions == 1) {
-            control_->SetLine(1, "CLOSED");
-            control_->CloseRF();
-            reopened = control_->OpenRF(app, net);
-        }
-        control_->SetLine(1, "SERVED");
+    testkit::RestartingHost host(*control_, [&] {
+        control_->CloseRF();
+        return control_->OpenRF(app, net);
     });
     test::KvtTerminal a(*sim_, 1, 10, 3);
     a.send(0, "");
-    ASSERT_TRUE(wait([&] { return transitions == 1; }));
-    EXPECT_EQ(reopened, orfOpenOk);
+    ASSERT_TRUE(wait([&] { return host.transitions == 1; }));
+    EXPECT_EQ(host.reopened, orfOpenOk);
     EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
     ASSERT_TRUE(waitPolling());
     wait([] { return false; }, 300ms);
@@ -303,7 +297,7 @@ TEST_F(KvtRF, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
         loop_.processEventsUntil([] { return false; }, 300ms);
         return false;
     }));
-    EXPECT_EQ(transitions, 2);
+    EXPECT_EQ(host.transitions, 2);
     for (const tMessage& m : a.received())
         EXPECT_EQ(m.sContent.find("CLOSED"), std::string::npos);
     control_->CloseRF();

@@ -167,20 +167,14 @@ TEST_F(EndToEnd24, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
     start(1);
     SimTerminal24& t = *terms_[0];
     const std::string app = (dir_ / "app.ecr").string();
-    int transitions = 0;
-    iConstOpenRF reopened = orfIsRunning;
-    control_->setTransitionListener([&](const std::string&, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
-        if (++transitions == 1) {
-            control_->SetLine(1, "CLOSED");
-            control_->CloseRF();
-            std::int32_t again = port_;
-            reopened = control_->OpenRF(app, again);
-        }
-        control_->SetLine(1, "SERVED");
+    testkit::RestartingHost host(*control_, [&] {
+        control_->CloseRF();
+        std::int32_t again = port_;
+        return control_->OpenRF(app, again);
     });
     t.connect();
-    ASSERT_TRUE(loop_.processEventsUntil([&] { return transitions == 1; }, 5000ms));
-    EXPECT_EQ(reopened, orfOpenOk);
+    ASSERT_TRUE(loop_.processEventsUntil([&] { return host.transitions == 1; }, 5000ms));
+    EXPECT_EQ(host.reopened, orfOpenOk);
     loop_.processEventsUntil([] { return false; }, 300ms);
     t.poll();
     EXPECT_EQ(t.answers(), 0u);
@@ -189,7 +183,7 @@ TEST_F(EndToEnd24, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
         t.poll();
         return t.answers() == 1;
     }, 5000ms));
-    EXPECT_EQ(transitions, 2);
+    EXPECT_EQ(host.transitions, 2);
     for (const auto& r : t.received())
         EXPECT_EQ(r.msg.sContent.find("CLOSED"), std::string::npos) << r.msg.sContent;
 }

@@ -222,7 +222,8 @@ std::string QDXCCTL::lineSettings() const { return commPort_ + " " + baudRate_ +
 bool QDXCCTL::OpenLine() {
   // A line open with other settings than the control's is closed and opened with them; not
   // from inside a notice that holds the library's thread on that line, which would wait for us.
-  if (lineOpen_ && lineSettings_ != lineSettings() && (shared_->heldNotices > 0 || !CloseLine())) {
+  const bool reopen = lineOpen_ && lineSettings_ != lineSettings();
+  if (reopen && (shared_->heldNotices > 0 || !CloseLine())) {
     raiseError(errors::kOpenLine);
     return false;
   }
@@ -231,8 +232,12 @@ bool QDXCCTL::OpenLine() {
     raiseError(errors::kOpenLine);
     return false;
   }
+  // Threads of the line just closed may still report, and wait for this thread while they do.
+  QDXPH* h = context_->handle;
+  const QdxFunctions* fns = context_->fns;
+  const auto open = [fns, h] { return fns->lineOpen(h); };
   // Settings the library refuses fail the open instead of leaving the previous ones in force.
-  if (!applyLinkSettings() || !context_->fns->lineOpen(context_->handle)) {
+  if (!applyLinkSettings() || !(reopen ? callServingEvents(open) : open())) {
     raiseError(errors::kOpenLine);
     return false;
   }

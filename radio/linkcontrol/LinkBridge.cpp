@@ -19,13 +19,22 @@ std::shared_ptr<LinkShared> currentShared() {
   return current;
 }
 
+// While a sent notice is handled, its library thread waits for the host.
+struct HeldNotice {
+  explicit HeldNotice(LinkShared& s) : shared(s) { ++shared.heldNotices; }
+  ~HeldNotice() { --shared.heldNotices; }
+  LinkShared& shared;
+};
+
 // Runs fn(control) on the control's thread; the library's thread waits for it.
 template <class Fn>
 void sendToControl(Fn fn) {
   auto shared = currentShared();
   if (!shared) return;
   shared->loop.send([shared, fn = std::move(fn)] {
-    if (shared->control) fn(*shared->control);
+    if (!shared->control) return;
+    HeldNotice held(*shared);
+    fn(*shared->control);
   });
 }
 
@@ -50,7 +59,9 @@ void onDataReady() {
   if (!shared) return;
   if (shared->synchro.load() != 0) {
     shared->loop.send([shared] {
-      if (shared->control) shared->control->onDataMessage();
+      if (!shared->control) return;
+      HeldNotice held(*shared);
+      shared->control->onDataMessage();
     });
     return;
   }
@@ -121,7 +132,19 @@ void onStatus(std::int32_t id, const std::uint8_t* status) {
 }
 
 void onNetClosed(std::int32_t flag) {
-  sendToControl([flag](QDXCCTL& c) { c.onNetClosed(flag); });
+  auto shared = currentShared();
+  if (!shared) return;
+  const std::uint64_t epoch = shared->netEpoch.load();
+  auto apply = [shared, flag, epoch] {
+    if (shared->control) shared->control->onNetClosed(flag, epoch);
+  };
+  // On the host's thread (nothing was polling) it is handled at once. From a library thread it
+  // is posted: the library tells it while no network may start, and the host's thread may be
+  // starting one right then.
+  if (shared->loop.isOwnerThread())
+    apply();
+  else
+    shared->loop.post(std::move(apply));
 }
 
 void onIgnoreText(const char*) {}

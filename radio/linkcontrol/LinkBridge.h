@@ -1,8 +1,8 @@
 #pragma once
 // The library's callbacks carry no context: they reach the process's current control through
 // this bridge. Each notice that carries data is sent to the control's event loop (the library's
-// thread waits until the control has handled it); the two result notices are posted. Library
-// threads touch only the shared state below.
+// thread waits until the control has handled it); the two result notices and the network-closed
+// notice are posted. Library threads touch only the shared state below.
 
 #include "platform/events/Clock.h"
 #include "platform/events/EventLoop.h"
@@ -24,12 +24,16 @@ struct LinkShared {
   std::atomic<std::int32_t> synchro{1};
   std::atomic<std::int32_t> timerMs{500};
   std::atomic<std::int32_t> continuePolling{1};
+  // Networks opened so far (owner thread writes): tags the library's network-closed notices.
+  std::atomic<std::uint64_t> netEpoch{0};
   std::atomic<bool> pendingNotice{true};
   std::atomic<std::int64_t> lastPostMs{INT64_MIN / 2};
   std::mutex timerMutex;
   platform::EventLoop::TimerId dataTimer = 0;  // under timerMutex; 0 while none
   // Owner thread only; null once the control is gone, so late notices are dropped.
   QDXCCTL* control = nullptr;
+  // Owner thread only: sent notices being handled, each holding a library thread (and the line).
+  int heldNotices = 0;
 };
 
 namespace bridge {

@@ -217,20 +217,34 @@ HResult QDXCCTL::setMode(std::int32_t v) {
   return HResult::Ok;
 }
 
+std::string QDXCCTL::lineSettings() const { return commPort_ + " " + baudRate_ + " " + std::to_string(timeOut_); }
+
 bool QDXCCTL::OpenLine() {
+  // A line open with other settings than the control's is closed and opened with them; not
+  // from inside a notice that holds the library's thread on that line, which would wait for us.
+  const bool reopen = lineOpen_ && lineSettings_ != lineSettings();
+  if (reopen && (shared_->heldNotices > 0 || !CloseLine())) {
+    raiseError(errors::kOpenLine);
+    return false;
+  }
   if (lineOpen_ && networkStatus_ == kLineOpen) return true;
   if (!context_->usable()) {
     raiseError(errors::kOpenLine);
     return false;
   }
+  // Threads of the line just closed may still report, and wait for this thread while they do.
+  QDXPH* h = context_->handle;
+  const QdxFunctions* fns = context_->fns;
+  const auto open = [fns, h] { return fns->lineOpen(h); };
   // Settings the library refuses fail the open instead of leaving the previous ones in force.
-  if (!applyLinkSettings() || !context_->fns->lineOpen(context_->handle)) {
+  if (!applyLinkSettings() || !(reopen ? callServingEvents(open) : open())) {
     raiseError(errors::kOpenLine);
     return false;
   }
   // An open line keeps its pipe: a record half read stays for the next read.
   if (!lineOpen_) pipe_.reset();
   lineOpen_ = true;
+  lineSettings_ = lineSettings();
   networkStatus_ = kLineOpen;
   context_->log.write("Serial line opened ...\n");
   return true;
@@ -238,15 +252,19 @@ bool QDXCCTL::OpenLine() {
 
 bool QDXCCTL::OpenNetwork() {
   shared_->continuePolling.store(1);
-  if (!lineOpen_ && !OpenLine()) return false;
+  if ((!lineOpen_ || lineSettings_ != lineSettings()) && !OpenLine()) return false;
   if (networkStatus_ == kNetworkOpen) {
     raiseError(errors::kNetworkAlreadyOpen);
     return true;
   }
   if (!context_->usable()) return false;
+  shared_->continuePolling.store(1);  // a line reopened above closed the network before
   sats_->SetPollAddresses();
   switch (context_->fns->netOpen(context_->handle)) {
     case 0:
+      // Whatever the library still tells of the network before belongs to that one.
+      shared_->netEpoch.fetch_add(1);
+      closeRequested_ = false;
       networkStatus_ = kNetworkOpen;
       context_->log.write("Network opened ...\n");
       return true;

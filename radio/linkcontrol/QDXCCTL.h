@@ -158,7 +158,8 @@ class QDXCCTL {
   void onGetConfig(std::int16_t satId, const std::uint8_t* config50);
   void onSendConfig(std::int32_t result);
   void onStatus(std::int16_t satId, const std::uint8_t* status8);
-  void onNetClosed(std::int32_t flag);
+  // epoch: the network count when the library told it; a network opened since never hears it.
+  void onNetClosed(std::int32_t flag, std::uint64_t epoch);
 
   // For the control's own objects: fire an event to every listener.
   template <class Fn>
@@ -170,6 +171,7 @@ class QDXCCTL {
   void setupLibrary();
   void readPipeOnce();
   bool applyLinkSettings();
+  std::string lineSettings() const;
   // Runs a blocking library call on a helper thread while this thread serves its event loop, so
   // library threads waiting on the host can finish.
   template <class F>
@@ -197,6 +199,7 @@ class QDXCCTL {
   std::int32_t mode_ = 0;
   std::int16_t networkStatus_ = kLineClosed;
   bool lineOpen_ = false;
+  std::string lineSettings_;      // port, speed and time-out the open line was opened with
   bool closeRequested_ = false;   // a CloseNetwork of an open network awaits its notice
   bool lineClosing_ = false;      // the pipe must not be read while the library closes it
   bool readingData_ = false;      // records of a pipe read are being walked

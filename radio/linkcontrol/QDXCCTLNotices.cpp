@@ -181,7 +181,9 @@ void QDXCCTL::onStatus(std::int16_t satId, const std::uint8_t* status) {
   fire([&](IQDXCCTLEvents& l) { l.StatusEvent(satId); });
 }
 
-void QDXCCTL::onNetClosed(std::int32_t flag) {
+void QDXCCTL::onNetClosed(std::int32_t flag, std::uint64_t epoch) {
+  // The end of a network that a newer one has replaced.
+  if (epoch != shared_->netEpoch.load()) return;
   if (flag == 0) {
     // The close is over, though it failed: a CloseLine waiting for it goes on.
     closeRequested_ = false;

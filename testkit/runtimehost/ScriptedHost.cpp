@@ -78,4 +78,17 @@ bool traced(const std::vector<std::string>& lines, const std::string& start)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
 }
 
+RestartingHost::RestartingHost(runtime::ControlCore& control, std::function<runtime::iConstOpenRF()> restart)
+{
+    control.setTransitionListener([this, &control, restart = std::move(restart)](const std::string&, std::int16_t,
+                                                                                  std::int16_t, std::int16_t,
+                                                                                  std::int16_t) {
+        if (++transitions == 1) {
+            control.SetLine(1, "CLOSED");
+            reopened = restart();
+        }
+        control.SetLine(1, "SERVED");
+    });
+}
+
 }  // namespace ravlin::testkit

@@ -1,6 +1,7 @@
 #pragma once
 // The host of the runtime controls' end-to-end tests, and the reference frames it checks with.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,6 +54,17 @@ private:
     runtime::ControlCore& control_;
     ReferenceScreens& reference_;
     Layout layout_;
+};
+
+// A host that restarts the control from its first Transition handler: it sets "CLOSED" on line
+// 1, which must never reach the terminal, then closes and opens the control through `restart`.
+// Every later Transition is answered with "SERVED" on line 1.
+class RestartingHost {
+public:
+    RestartingHost(runtime::ControlCore& control, std::function<runtime::iConstOpenRF()> restart);
+
+    int transitions = 0;
+    runtime::iConstOpenRF reopened = runtime::orfIsRunning;
 };
 
 // Whether a trace line starts with `start`.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace ravlin::linkcontrol::test {
@@ -222,6 +223,61 @@ TEST_F(Network, CloseBeforeOpenDoesNotBlockLaterOpens) {
   ASSERT_TRUE(waitEvents([&] { return control_->NetworkStatus() == kNetworkClosedByLibrary; }));
   ASSERT_TRUE(control_->OpenNetwork());
   EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
+}
+
+// Closed and opened again without serving events in between, from the host's loop and from
+// inside a DataEvent that holds the polling thread: polling comes back at once and stays, as
+// nothing of the closed network reaches the new one.
+TEST_F(Network, CloseAndOpenAtOnceKeepsPolling) {
+  ASSERT_EQ(control_->Devices()->Add(12), HResult::Ok);
+  bool restartInEvent = false;
+  bool restarted = false;
+  events_.dataHook = [&](std::int16_t, std::int16_t, std::int32_t) {
+    if (!restartInEvent) return;
+    restartInEvent = false;
+    EXPECT_TRUE(control_->CloseNetwork());
+    restarted = control_->OpenNetwork();
+  };
+  ASSERT_NO_FATAL_FAILURE(openNetwork());
+  for (bool inEvent : {false, true}) {
+    SCOPED_TRACE(inEvent);
+    if (inEvent) {
+      restartInEvent = true;
+      sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(12, kData, 1, bytesOf("D")));
+      ASSERT_TRUE(waitEvents([&] { return restarted; }));
+    } else {
+      EXPECT_TRUE(control_->CloseNetwork());
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(control_->OpenNetwork());
+      // Far below the library's bound for a thread that does not come back.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    }
+    EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
+    const std::size_t polls = sim_->newPolls(1);
+    EXPECT_TRUE(waitEvents([&] { return sim_->newPolls(1) > polls + 2; }, 3s));
+    waitEvents([] { return false; }, 200ms);
+    EXPECT_EQ(control_->NetworkStatus(), kNetworkOpen);
+  }
+  EXPECT_TRUE(control_->CloseLine());
+}
+
+// Inside a DataEvent the library's polling thread holds the line and waits for the host: a
+// line with new settings cannot be opened then, and the open says so.
+TEST_F(Network, ALineWithNewSettingsCannotBeOpenedInsideADataEvent) {
+  ASSERT_EQ(control_->Devices()->Add(12), HResult::Ok);
+  std::optional<bool> opened;
+  events_.dataHook = [&](std::int16_t, std::int16_t, std::int32_t) {
+    if (opened) return;
+    EXPECT_TRUE(control_->CloseNetwork());
+    EXPECT_EQ(control_->setCommPort("COM2"), HResult::Ok);
+    opened = control_->OpenNetwork();
+  };
+  ASSERT_NO_FATAL_FAILURE(openNetwork());
+  sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(12, kData, 1, bytesOf("D")));
+  ASSERT_TRUE(waitEvents([&] { return opened.has_value(); }));
+  EXPECT_FALSE(*opened);
+  EXPECT_TRUE(events_.has("Error 2 Error on opening serial line"));
+  EXPECT_NE(control_->NetworkStatus(), kNetworkOpen);
 }
 
 TEST_F(Network, OpenNetworkWithoutStationsGivesTheLibraryErrorThenItsOwn) {

@@ -77,7 +77,10 @@ enum { QDX_STATION_ON = 1, QDX_STATION_OFF = 2, QDX_STATION_SLEEPING = 3 };
 
 /* The callback table, 17 slots in this order; an empty slot is skipped.
  * A station ID is signed: a failure carries the negated ID. Pointers are valid
- * only during the call. Callbacks may come on several threads at once. */
+ * only during the call. Callbacks may come on several threads at once.
+ * netClosed tells the end of the network started last and never that of one a
+ * later Do_Net_Open replaced; while a library thread makes it, Do_Net_Open
+ * waits, so a host hands it on without waiting for the thread that opens. */
 typedef struct QDX_CallbackTable {
     void (*dataReady)(void);                                            /* 0 */
     void (*error)(int32_t code, const char* text);                      /* 1 */

@@ -68,7 +68,7 @@ void Library::reapFinished() {
 }
 
 bool Library::joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound,
-                     bool giveUpOnCallback) {
+                     bool giveUpOnCallback, uint64_t upTo) {
     const auto start = Clock::now();
     const auto deadline = start + bound;
     bool stuck = false;
@@ -79,7 +79,8 @@ bool Library::joinWorkers(std::initializer_list<std::vector<Worker>*> sets, mill
             std::lock_guard<std::mutex> g(threadsMutex_);
             for (auto* set : sets)
                 for (auto& w : *set)
-                    if (!w.done->load() && w.thread.get_id() != std::this_thread::get_id()) all = false;
+                    if (!w.done->load() && w.session <= upTo && w.thread.get_id() != std::this_thread::get_id())
+                        all = false;
         }
         if (all) break;
         notices.runDeferred();
@@ -102,7 +103,7 @@ bool Library::joinWorkers(std::initializer_list<std::vector<Worker>*> sets, mill
         std::lock_guard<std::mutex> g(threadsMutex_);
         for (auto* set : sets)
             for (auto it = set->begin(); it != set->end();) {
-                if (it->thread.get_id() != std::this_thread::get_id()) {
+                if (it->session <= upTo && it->thread.get_id() != std::this_thread::get_id()) {
                     finished.push_back(std::move(it->thread));
                     it = set->erase(it);
                 } else {
@@ -122,9 +123,48 @@ bool Library::threadsRunning(std::initializer_list<std::vector<Worker>*> sets) {
     return false;
 }
 
-void Library::requestStop() {
-    stopRequested_ = true;
-    pollingContinues_ = false;
+bool Library::waitOlderWorkers(uint64_t session) {
+    std::unique_lock<std::mutex> g(threadsMutex_);
+    for (;;) {
+        if (stoppedUpTo_.load() >= session || session_.load() != session) return false;
+        bool older = false;
+        for (auto* set : {&pollThreads_, &commandThreads_, &sendThreads_})
+            for (auto& w : *set)
+                if (w.session < session && !w.done->load()) older = true;
+        if (!older) return true;
+        threadCv_.wait_for(g, milliseconds(20));
+    }
+}
+
+bool Library::endSession(uint64_t session) {
+    std::lock_guard<std::mutex> s(sessionMutex_);
+    if (session_.load() != session) return false;
+    netOpen_ = false;
+    return true;
+}
+
+void Library::reportNetClosed(uint64_t session, int32_t result, bool unasked) {
+    // Held while the host is told, so a start cannot slip in between: the notice of a network
+    // reaches the host before the next network starts, or never. A host that starts networks
+    // therefore only hands this notice on (the link control posts it); a stop or a release
+    // never waits for it.
+    std::lock_guard<std::mutex> told(endNoticeMutex_);
+    {
+        std::lock_guard<std::mutex> s(sessionMutex_);
+        if (session_.load() != session || (unasked && stoppedUpTo_.load() >= session)) return;
+        netOpen_ = false;
+    }
+    notices.netClosedCb(result);
+}
+
+void Library::requestStop(uint64_t upTo) {
+    {
+        std::lock_guard<std::mutex> s(sessionMutex_);
+        // A close that comes late never stops a network started after the one it closes.
+        stoppedUpTo_ = std::max(stoppedUpTo_.load(), std::min(upTo, session_.load()));
+        stopRequested_ = true;
+        pollingContinues_ = false;
+    }
     phaseCv_.notify_all();
 }
 
@@ -165,7 +205,8 @@ int32_t Library::lineOpen(QDXPH* h) {
     if (h->serialTrace) serialTrace_.start(ravlin::platform::dataDir().string());
     else serialTrace_.stop();
     link_.attach(port_.get(), h->timeoutMs, serialTrace_.on() ? &serialTrace_ : nullptr);
-    stopRequested_ = false;
+    // Threads of a network still ending keep their stop; a new network clears it when it starts.
+    if (!threadsRunning({&pollThreads_, &commandThreads_})) stopRequested_ = false;
     cancelLong_ = false;
     lineOpen_ = true;
     return 1;
@@ -235,7 +276,8 @@ int32_t Library::lineClose(QDXPH* h) {
 }
 
 int32_t Library::netOpen(QDXPH* h) {
-    if (netOpen_.load()) return 0;
+    // A network that is closing counts as closed: the next one starts at once.
+    if (netOpen_.load() && !stopRequested_.load()) return 0;
     if (!lineOpen_.load()) return 1;
     const int count = std::min<int>(h->count, QDX_MAX_STATIONS);
     if (count <= 0) {
@@ -247,35 +289,40 @@ int32_t Library::netOpen(QDXPH* h) {
             notices.error(QDX_ERR_WRONG_STATION_ADDRESS_LIST);
             return 2;
         }
-    // A close still finishing its work must be over before a new start.
-    if (closeActive_.load()) joinWorkers({&commandThreads_}, kJoinBound);
-    joinWorkers({&pollThreads_}, kJoinBound);
-    netAddresses_.assign(h->addresses, h->addresses + count);
-    send2pc_ = h->send2pc;
-    timeGoingOn_ = h->timeGoingOn;
-    stopRequested_ = false;
-    phase_ = Phase::Initial;
-    netOpen_ = true;
-    if (!startWorker(pollThreads_, [this] { polling.netThreadMain(); })) {
-        netOpen_ = false;
+    // Nothing here waits for a thread of the network before: they may be waiting for this very
+    // caller. The new polling thread waits for them instead.
+    NetStart start{std::vector<uint16_t>(h->addresses, h->addresses + count), h->send2pc, h->timeGoingOn};
+    uint64_t session;
+    {
+        std::lock_guard<std::mutex> told(endNoticeMutex_);
+        std::lock_guard<std::mutex> s(sessionMutex_);
+        session = session_.load() + 1;
+        session_ = session;
+        netOpen_ = true;
+    }
+    if (!startWorker(pollThreads_, [this, session, start] { polling.netThreadMain(session, start); }, session)) {
+        endSession(session);
         notices.error(QDX_ERR_CREATE_THREAD);
         return 3;
     }
     return 0;
 }
 
-void Library::netCloseWork(bool onHostThread) {
-    requestStop();
-    const bool joined = joinWorkers({&pollThreads_, &sendThreads_}, kJoinBound);
-    int32_t result;
+void Library::netCloseWork(uint64_t session, bool onHostThread) {
+    requestStop(session);
+    const bool joined = joinWorkers({&pollThreads_, &sendThreads_}, kJoinBound, false, session);
+    int32_t result = 0;
+    bool current;
     {
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
-        if (!joined || initialising_.load()) result = 0;
+        // A network started meanwhile brings the stations into a known state itself.
+        current = session_.load() == session;
+        if (!current) result = 0;
+        else if (!joined || initialising_.load()) result = 0;
         else if (!netOpen_.load()) result = 1;
-        else result = polling.endPolling() ? 1 : 0;
+        else result = polling.endPolling(session) ? 1 : 0;
     }
-    netOpen_ = false;
-    notices.netClosedCb(result);
+    if (current) reportNetClosed(session, result);
     if (!onHostThread) finishPendingLineClose(milliseconds(0));
 }
 
@@ -289,11 +336,12 @@ int32_t Library::netClose(QDXPH* h) {
     }
     requestStop();
     closeActive_ = true;
-    if (!startWorker(commandThreads_, [this] {
-            netCloseWork(false);
+    const uint64_t session = session_.load();
+    if (!startWorker(commandThreads_, [this, session] {
+            netCloseWork(session, false);
             closeActive_ = false;
             finishPendingLineClose(milliseconds(2000));
-        })) {
+        }, session)) {
         closeActive_ = false;
         notices.error(QDX_ERR_CREATE_COMMAND_THREAD);
         return 0;
@@ -324,7 +372,7 @@ void Library::releaseAll(QDXPH* h) {
             abandonRelease(h);
             return;
         }
-        if (netOpen_.load()) netCloseWork(true);
+        if (netOpen_.load()) netCloseWork(session_.load(), true);
     }
     if (lineOpen_.load()) {
         std::unique_lock<std::recursive_timed_mutex> line(lineMutex_, std::defer_lock);
@@ -356,7 +404,7 @@ void Library::finishPendingRelease() {
         freeingThread_ = std::this_thread::get_id();
     }
     std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
-    if (netOpen_.load()) polling.endPolling();
+    if (netOpen_.load()) polling.endPolling(session_.load());
     netOpen_ = false;
     if (lineOpen_.load()) closeLineLocked();
     line.unlock();

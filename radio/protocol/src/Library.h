@@ -15,16 +15,27 @@ namespace qdx {
 
 class Library : public LibraryState {
 public:
+    // The worker belongs to `session`, by default the network started last.
     template <class F>
-    bool startWorker(std::vector<Worker>& set, F&& fn);
+    bool startWorker(std::vector<Worker>& set, F&& fn, uint64_t session = kAnySession);
     void reapFinished();
     // Waits for the threads of the sets (other than the calling one) to finish and joins them.
     // With giveUpOnCallback, a library callback that has not come back for a while ends the
     // wait: the host thread waiting here is likely the one that callback waits for.
+    // Threads of networks started after upTo are left alone.
     bool joinWorkers(std::initializer_list<std::vector<Worker>*> sets, milliseconds bound,
-                     bool giveUpOnCallback = false);
+                     bool giveUpOnCallback = false, uint64_t upTo = kAnySession);
+    // On a new network's polling thread: waits until the threads of the networks before it have
+    // ended (they may wait for the host, which a start never holds up). False when the network
+    // was stopped or replaced meanwhile.
+    bool waitOlderWorkers(uint64_t session);
+    // The end of a network is told only while it is the latest one; a network started after it
+    // never hears of it.
+    bool endSession(uint64_t session);
+    // unasked: the network ended by itself, told only when no stop was asked for it.
+    void reportNetClosed(uint64_t session, int32_t result, bool unasked = false);
     bool threadsRunning(std::initializer_list<std::vector<Worker>*> sets);
-    void requestStop();
+    void requestStop(uint64_t upTo = kAnySession);
     int32_t lineOpen(QDXPH* h);
     // With the line mutex held.
     int32_t closeLineLocked();
@@ -32,7 +43,7 @@ public:
     void finishPendingLineClose(milliseconds wait);
     int32_t lineClose(QDXPH* h);
     int32_t netOpen(QDXPH* h);
-    void netCloseWork(bool onHostThread);
+    void netCloseWork(uint64_t session, bool onHostThread);
     int32_t netClose(QDXPH* h);
     void releaseAll(QDXPH* h);
     // A library thread is held up in a callback that waits for the releasing host thread: the
@@ -61,8 +72,9 @@ public:
 };
 
 template <class F>
-bool Library::startWorker(std::vector<Worker>& set, F&& fn) {
+bool Library::startWorker(std::vector<Worker>& set, F&& fn, uint64_t session) {
     reapFinished();
+    if (session == kAnySession) session = session_.load();
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
         std::thread t([this, done, fn = std::forward<F>(fn)]() mutable {
@@ -73,7 +85,7 @@ bool Library::startWorker(std::vector<Worker>& set, F&& fn) {
             finishPendingRelease();
         });
         std::lock_guard<std::mutex> g(threadsMutex_);
-        set.push_back(Worker{std::move(t), done});
+        set.push_back(Worker{std::move(t), done, session});
     } catch (...) {
         return false;
     }

@@ -91,6 +91,13 @@ struct PendingSync {
     std::vector<uint8_t> frame;
 };
 
+// What a network's polling thread takes from the record when the network is started.
+struct NetStart {
+    std::vector<uint16_t> addresses;
+    int32_t send2pc = 1;
+    int32_t timeGoingOn = 0;
+};
+
 struct CommandArgs {
     uint16_t target = 4095;
     int32_t code = 0;
@@ -120,7 +127,10 @@ inline bool lockWithin(std::unique_lock<std::recursive_timed_mutex>& line, milli
 struct Worker {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
+    uint64_t session = 0;  // the network it belongs to
 };
+
+constexpr uint64_t kAnySession = ~uint64_t{0};
 
 // Set on the library's own threads.
 extern thread_local bool tlsLibraryThread;

@@ -2,11 +2,11 @@
 
 namespace qdx {
 
-bool PollingLoop::initPolling() {
+bool PollingLoop::initPolling(uint64_t session) {
     std::unique_lock<std::recursive_timed_mutex> line(lib.lineMutex_);
     lib.initialising_ = true;
     auto fail = [&] {
-        lib.netOpen_ = false;
+        lib.endSession(session);
         lib.initialising_ = false;
         return false;
     };
@@ -188,30 +188,42 @@ void PollingLoop::pollStation(StationDescriptor* st, uint8_t* buf) {
     }
 }
 
-void PollingLoop::netThreadMain() {
+void PollingLoop::netThreadMain(uint64_t session, const NetStart& start) {
     tlsLibraryThread = true;
+    bool begun = lib.waitOlderWorkers(session);
+    if (begun) {
+        std::lock_guard<std::mutex> s(lib.sessionMutex_);
+        begun = lib.stoppedUpTo_.load() < session && lib.session_.load() == session;
+        if (begun) {
+            lib.stopRequested_ = false;
+            lib.phase_ = Phase::Initial;
+            lib.send2pc_ = start.send2pc;
+            lib.timeGoingOn_ = start.timeGoingOn;
+        }
+    }
+    if (!begun) {
+        // Stopped before it began: there is nothing to end.
+        lib.endSession(session);
+        return;
+    }
     {
         // A command thread may still be at work on the old descriptors.
         std::lock_guard<std::recursive_timed_mutex> line(lib.lineMutex_);
+        lib.netAddresses_ = start.addresses;
         lib.book.freeDescriptors();
         for (uint16_t a : lib.netAddresses_) lib.book.station(a);
     }
-    bool ok = true;
-    if (lib.phase_.load() == Phase::Initial) {
-        if (!initPolling()) {
-            ok = false;
-            // A close request ends the start quietly; the close reports.
-            if (!lib.stopRequested_.load()) {
-                lib.notices.error(QDX_ERR_INITIAL_PHASE);
-                lib.notices.netClosedCb(1);
-            }
-        }
+    if (!initPolling(session)) {
+        // A close request ends the start quietly; the close reports.
+        if (lib.stoppedUpTo_.load() < session) lib.notices.error(QDX_ERR_INITIAL_PHASE);
+        lib.reportNetClosed(session, 1, true);
+        return;
     }
-    if (ok) pollLoop();
+    pollLoop();
 }
 
-bool PollingLoop::endPolling() {
-    lib.netOpen_ = false;
+bool PollingLoop::endPolling(uint64_t session) {
+    lib.endSession(session);
     lib.notices.trace("->End polling procedure init");
     lib.book.acknowledgePendingStations();
     const uint8_t off = 5;

@@ -12,14 +12,14 @@ class PollingLoop {
 public:
     explicit PollingLoop(Library& l) : lib(l) {}
 
-    bool initPolling();
+    bool initPolling(uint64_t session);
     bool continuePolling();
     void lostFrameWait();
     void finishPendingSync();
     void pollLoop();
     void pollStation(StationDescriptor* st, uint8_t* buf);
-    void netThreadMain();
-    bool endPolling();
+    void netThreadMain(uint64_t session, const NetStart& start);
+    bool endPolling(uint64_t session);
 
     Library& lib;
 };

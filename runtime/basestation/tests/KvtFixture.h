@@ -82,9 +82,11 @@ protected:
         EXPECT_TRUE(reference_.load(p, count));
         return p;
     }
-    std::string network(std::vector<std::int16_t> stations = {1, 2}, std::int16_t first = 10, std::int16_t last = 20)
+    std::string network(std::vector<std::int16_t> stations = {1, 2}, std::int16_t first = 10, std::int16_t last = 20,
+                        const std::string& port = "COM1")
     {
         testkit::ControleKvtMemoire c;
+        c.setCommPort(port);
         for (auto s : stations) {
             c.addSatellite(s);
             c.setSatelliteEnabled(s, 1);
@@ -94,7 +96,7 @@ protected:
         kvt::EtatProgrammeKvt etat;
         etat.premierTerminal = first;
         etat.dernierTerminal = last;
-        const auto p = (dir_ / "net.kvt").string();
+        const auto p = (dir_ / (port == "COM1" ? "net.kvt" : "net-" + port + ".kvt")).string();
         EXPECT_TRUE(kvt::EcritConfiguration(p, c, etat));
         return p;
     }

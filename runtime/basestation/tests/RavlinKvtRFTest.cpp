@@ -241,6 +241,83 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     EXPECT_EQ(control_->GetID(seven).iDevID, 11);
 }
 
+// A Stop-and-Start handler closes and opens again without serving events in between: the
+// control is polling again at once, on the line the new .kvt file names.
+TEST_F(KvtRF, CloseAndOpenAtOnceKeepsPollingOnTheFilesLine)
+{
+    const std::string app = application();
+    ASSERT_EQ(control_->OpenRF(app, network()), orfOpenOk);
+    ASSERT_TRUE(waitPolling());
+    testkit::BaseStationSim other;
+    other.addStation(1);
+    other.addStation(2);
+    ::setenv("RAVLIN_COM2", other.slavePath().c_str(), 1);
+    struct Step {
+        std::string kvt;
+        testkit::BaseStationSim* polled;
+        testkit::BaseStationSim* idle;
+    };
+    const Step steps[] = {{network(), sim_.get(), &other}, {network({1, 2}, 10, 20, "COM2"), &other, sim_.get()}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.kvt);
+        control_->CloseRF();
+        const auto polls = step.polled->newPolls(1);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(control_->OpenRF(app, step.kvt), orfOpenOk);
+        // Far below the library's bound for a thread that does not come back.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+        EXPECT_TRUE(wait([&] { return step.polled->newPolls(1) > polls; }, 3s));
+        wait([] { return false; }, 300ms);
+        EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+        const auto idlePolls = step.idle->newPolls(1);
+        wait([] { return false; }, 200ms);
+        EXPECT_EQ(step.idle->newPolls(1), idlePolls);
+    }
+    // A line that cannot be opened fails the open instead of leaving the old line in use.
+    ::setenv("RAVLIN_COM3", (dir_ / "no-such-port").c_str(), 1);
+    control_->CloseRF();
+    EXPECT_EQ(control_->OpenRF(app, network({1, 2}, 10, 20, "COM3")), orfKorvanetError);
+    EXPECT_NE(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+    const auto polls = other.newPolls(1);
+    wait([] { return false; }, 200ms);
+    EXPECT_EQ(other.newPolls(1), polls);
+}
+
+// A host that restarts the control from its Transition handler: the message it was handling
+// and its answer go with the closed session, and the next session serves the terminal anew.
+TEST_F(KvtRF, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
+{
+    const std::string app = application();
+    const std::string net = network();
+    ASSERT_EQ(control_->OpenRF(app, net), orfOpenOk);
+    ASSERT_TRUE(waitPolling());
+    testkit::RestartingHost host(*control_, [&] {
+        control_->CloseRF();
+        return control_->OpenRF(app, net);
+    });
+    test::KvtTerminal a(*sim_, 1, 10, 3);
+    a.send(0, "");
+    ASSERT_TRUE(wait([&] { return host.transitions == 1; }));
+    EXPECT_EQ(host.reopened, orfOpenOk);
+    EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+    ASSERT_TRUE(waitPolling());
+    wait([] { return false; }, 300ms);
+    EXPECT_TRUE(a.received().empty());
+    EXPECT_EQ(control_->Korvanet1().NetworkStatus(), linkcontrol::kNetworkOpen);
+    ASSERT_TRUE(wait([&] {
+        if (!a.received().empty())
+            return true;
+        a.repeat();
+        loop_.processEventsUntil([] { return false; }, 300ms);
+        return false;
+    }));
+    EXPECT_EQ(host.transitions, 2);
+    for (const tMessage& m : a.received())
+        EXPECT_EQ(m.sContent.find("CLOSED"), std::string::npos);
+    control_->CloseRF();
+}
+
 // The library reports a gap in a terminal's frames when the terminal resynchronises; the control
 // traces it and drops the frames held behind the gap, and the terminal's next sending is served.
 TEST_F(KvtRF, AGapInATerminalsFramesIsTracedDroppedAndServedAgain)

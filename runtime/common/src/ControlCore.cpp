@@ -60,6 +60,7 @@ iConstOpenRF ControlCore::openScreens(const std::string& path, const ScreenFileT
 
 void ControlCore::drainQueues()
 {
+    ++session_;
     while (fifoOut_.iNbMessage() > 0 || fifoIn_.iNbMessage() > 0) {
         fifoOut_.GetMessage();
         fifoIn_.GetMessage();
@@ -150,6 +151,7 @@ void ControlCore::ProcessNextMessage()
     const ModeData md = SplitModeData(msg.sContent);
     answer_.reset();
     traceEvent(msg, md);
+    const std::uint64_t session = session_;
     if (transition_) {
         struct Guard {
             bool& flag;
@@ -158,6 +160,9 @@ void ControlCore::ProcessNextMessage()
         } guard(inTransition_);
         transition_(md.data, msg.iTermAddress, static_cast<std::int16_t>(md.mode), msg.iScreen, msg.iSynchro);
     }
+    // The handler closed the control: its message and answer went with the session.
+    if (session != session_)
+        return;
     const std::int16_t n = answer_.NextScreen;
     if (md.mode == 9) {
         // The entry of the terminal that sent it, which may no longer hold this address.

@@ -57,16 +57,9 @@ iConstOpenRF ScreenSet::open(const std::string& path, const ScreenFileTexts& tex
         return orfLoadFileError;
     }
     // Fresh screens, so a partly read file is never served mixed with the previous one. Files
-    // before version 10 store no model code: the previous screens' codes carry over.
+    // before version 10 store no model code: their screens keep the new screen's 0, whatever
+    // file was open before.
     std::vector<std::shared_ptr<ecran::cEcran>> fresh(static_cast<std::size_t>(header.count));
-    if (header.version < 10) {
-        for (std::size_t i = 0; i < fresh.size() && i < screens_.size(); ++i) {
-            if (screens_[i] && screens_[i]->iTypelecteur != 0) {
-                fresh[i] = std::make_shared<ecran::cEcran>();
-                fresh[i]->iTypelecteur = screens_[i]->iTypelecteur;
-            }
-        }
-    }
     std::vector<std::int32_t> chart(6000);
     ecran::cStockage stockage(messages);
     if (stockage.LireFichier(path, fresh, chart) < 0) {

@@ -157,17 +157,24 @@ TEST_F(Files, OpeningChecksEachStepAndTakesScreensOverOnlyOnSuccess)
     EXPECT_EQ(set.at(2), nullptr);
 }
 
-TEST_F(Files, FilesWithoutModelCodesKeepThePreviousCodes)
+// A file without model codes reads the same whatever file was open before: its screens
+// never take the codes of the previous file's screens.
+TEST_F(Files, FilesWithoutModelCodesGiveTheSameResultAfterAnyFile)
 {
-    ScreenSet set;
+    const std::string v10 = file("v10.ecr", ecr::buildFile({screen(5, "A"), screen(5, "B")}, 10));
     RuntimeTrace trace;
-    EXPECT_EQ(set.open(file("v9.ecr", ecr::buildFile({screen(0, "A")}, 9)), texts(), trace, 4, 6, {}),
-              orfCheckTerminalTypeError);
-    ASSERT_EQ(set.open(file("v10.ecr", ecr::buildFile({screen(5, "A"), screen(5, "B")}, 10)), texts(), trace, 4, 6, {}),
-              orfOpenOk);
-    EXPECT_EQ(set.open(file("v8.ecr", ecr::buildFile({screen(0, "NEW")}, 8)), texts(), trace, 4, 6, {}), orfOpenOk);
-    EXPECT_EQ(set.model(), 5);
-    EXPECT_TRUE(contains(set.at(1)->RenvoieTrameEcran(), "NEW"));
+    for (int version : {7, 8, 9}) {
+        SCOPED_TRACE(version);
+        const std::string old = file("v" + std::to_string(version) + ".ecr", ecr::buildFile({screen(0, "NEW")}, version));
+        ScreenSet fresh;
+        const iConstOpenRF alone = fresh.open(old, texts(), trace, 4, 6, {});
+        EXPECT_EQ(alone, orfCheckTerminalTypeError);
+        ScreenSet set;
+        ASSERT_EQ(set.open(v10, texts(), trace, 4, 6, {}), orfOpenOk);
+        EXPECT_EQ(set.open(old, texts(), trace, 4, 6, {}), alone);
+        EXPECT_EQ(set.model(), 0);
+        EXPECT_TRUE(contains(set.at(1)->RenvoieTrameEcran(), "NEW"));
+    }
 }
 
 TEST(KeyToScreen, AnswersKeysThatLeadToAScreenOfTheFile)

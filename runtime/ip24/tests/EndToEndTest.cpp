@@ -200,4 +200,32 @@ TEST_F(EndToEnd24, CloseRFStopsServingAndTheNextOpenServesAgain)
     checkNoFaults();
 }
 
+// A host that restarts the control from its Transition handler: the answer it was shaping goes
+// with the closed session, so the terminal gets nothing it did not ask the new session for.
+TEST_F(EndToEnd24, CloseAndOpenInsideATransitionSendsNothingOfTheClosedSession)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    const std::string app = (dir_ / "app.ecr").string();
+    testkit::RestartingHost host(*control_, [&] {
+        control_->CloseRF();
+        std::int32_t again = port_;
+        return control_->OpenRF(app, again);
+    });
+    t.connect();
+    ASSERT_TRUE(loop_.processEventsUntil([&] { return host.transitions == 1; }, 5000ms));
+    EXPECT_EQ(host.reopened, orfOpenOk);
+    loop_.processEventsUntil([] { return false; }, 300ms);
+    t.poll();
+    EXPECT_EQ(t.answers(), 0u);
+    t.repeat();
+    ASSERT_TRUE(loop_.processEventsUntil([&] {
+        t.poll();
+        return t.answers() == 1;
+    }, 5000ms));
+    EXPECT_EQ(host.transitions, 2);
+    for (const auto& r : t.received())
+        EXPECT_EQ(r.msg.sContent.find("CLOSED"), std::string::npos) << r.msg.sContent;
+}
+
 }  // namespace

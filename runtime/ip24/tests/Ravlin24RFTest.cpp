@@ -87,9 +87,11 @@ TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
     EXPECT_TRUE(traced("Host @IP: 127.0.0.1 - "));
     EXPECT_TRUE(traced("     @Port #" + std::to_string(port_) + " - "));
 
-    // A v7 file after a v10 file of model 4 keeps its model codes and opens.
+    // A v7 file after a v10 file of model 4 is refused as on a new control: its screens take
+    // no model codes from the file before.
     control_->CloseRF();
-    EXPECT_EQ(open((dir_ / "v7.ecr").string()), orfOpenOk);
+    EXPECT_EQ(open((dir_ / "v7.ecr").string()), orfCheckTerminalTypeError);
+    ASSERT_EQ(open(app), orfOpenOk);
 
     // A refused second OpenRF changes nothing of the running session.
     arrive("127.0.0.9", "010001000000");
@@ -245,13 +247,6 @@ TEST_F(Control24, AnswersFollowTheHostsChoice)
          [&] { return freeText({}); }},
         {"input default", [this] { control_->SetNextScreen(2); control_->SetDefaultInput("ab"); control_->SetLine(3, "L3"); },
          2, 0, [&] { return frame(2, {"", "", "L3"}, "ab"); }},
-        {"a smaller file opened meanwhile",
-         [this] {
-             control_->SetNextScreen(3);
-             control_->CloseRF();
-             ASSERT_EQ(open(file("small.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(6, 2), 10))), orfOpenOk);
-         },
-         3, 1, [] { return BuildScreenNotDefined("Scrn not defined", 1, 2, "data").value(); }},
     };
     int synchro = 10;
     for (const Case& c : cases) {
@@ -266,6 +261,18 @@ TEST_F(Control24, AnswersFollowTheHostsChoice)
         EXPECT_EQ(m.sContent, c.frame());
     }
     EXPECT_TRUE(freeText({"a", "b", "c", "d", "e"}).find('e') != std::string::npos);
+
+    // A handler that closes the control and opens a smaller file: its choice went with the
+    // closed session, nothing is queued and the new session's table stays empty.
+    choice = [this] {
+        control_->SetNextScreen(3);
+        control_->CloseRF();
+        ASSERT_EQ(open(file("small.ecr", testkit::ecr::buildFile(testkit::ecr::runtimeScreens(6, 2), 10))), orfOpenOk);
+    };
+    arrive("127.0.0.5", "0500" + std::to_string(synchro++) + "0000012data");
+    control_->TimerControleTraitement_Timer();
+    EXPECT_TRUE(out().empty());
+    EXPECT_EQ(control_->Terminals().size(), 0u);
 }
 
 TEST_F(Control24, SendScreenKeepsTheAnswerForTheNextRepeat)

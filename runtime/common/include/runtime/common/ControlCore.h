@@ -82,7 +82,8 @@ protected:
     // Step 1 of OpenRF: an empty terminal table and rfClosed, whatever follows.
     void resetForOpen();
     iConstOpenRF openScreens(const std::string& path, const ScreenFileTexts& texts, int firstModel, int lastModel);
-    // Drops every queued item, unsent and unhandled.
+    // Drops every queued item, unsent and unhandled, and the answer a Transition handler under
+    // way is shaping: nothing of a closed session reaches a terminal.
     void drainQueues();
 
     // Why a terminal message that arrived is not taken ("" when it is): a malformed body, or a
@@ -119,6 +120,7 @@ private:
     TransitionListener transition_;
     ecran::MessageSink readerMessages_;
     bool inTransition_ = false;
+    std::uint64_t session_ = 0;  // sessions closed so far
 };
 
 }  // namespace ravlin::runtime

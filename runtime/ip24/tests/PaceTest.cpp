@@ -2,6 +2,7 @@
 // that comes late makes up the ticks it missed as far as the send queue goes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kvt/DossierTemporaire.h"
@@ -27,8 +28,14 @@ protected:
         std::int32_t port = 0;
         ASSERT_EQ(control_.OpenRF(app, port), orfOpenOk);
     }
-    // A message of mode 7 from terminal n: acknowledged, nothing for the host.
-    void arrive(int n) { control_.MaSocket_DataArrival({"000000000000" "7", "127.0.0." + std::to_string(10 + n), 4000}); }
+    // A message of mode 7 from terminal n (its own address and sender): acknowledged, nothing
+    // for the host.
+    void arrive(int n)
+    {
+        char address[3];
+        std::snprintf(address, sizeof address, "%02d", n);
+        control_.MaSocket_DataArrival({std::string(address) + "0000000000" "7", "127.0.0." + std::to_string(10 + n), 4000});
+    }
     int waitingToLeave() const { return control_.FifoOut().iNbMessage(); }
     void tickAfter(platform::Clock::duration d)
     {

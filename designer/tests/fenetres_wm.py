@@ -370,10 +370,10 @@ def scenario(bureau):
     entiere(bureau, bureau.lecteur, "the terminal window after a model change")
     barreLibre(bureau, bureau.capture("after-model-change"), "after a model change")
 
-    reglages = os.path.join(bureau.env["XDG_CONFIG_HOME"], "ravlin")
-    os.makedirs(reglages, exist_ok=True)
-    with open(os.path.join(reglages, "Generator.ini"), "w", newline="") as f:
-        f.write("[Language]\r\nLangue=French\r\n")
+    # French from the Options menu (the one before "?"), which tells that it applies at the next start.
+    avant = bureau.fenetres()
+    bureau.menu("alt+f", "Left", "Left", "Return")
+    bureau.fermerFenetre(bureau.nouvelle("the notice of the language change", avant), "Return")
     depart(bureau, "fr")
 
 

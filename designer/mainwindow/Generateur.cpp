@@ -440,7 +440,6 @@ void Generateur::m_a_propos_Click()
 {
     if (!formAbout_)
         formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
-    // Made topmost before it is shown: the window manager places it once.
     MetPremierPlan(*formAbout_);
     formAbout_->show();
 }
@@ -598,7 +597,6 @@ void Generateur::AfficherLecteur()
     if (!lecteurDejaAffiche_) {
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
-        // Topmost before it is shown, so that the flag never moves it.
         MetPremierPlan(l);
         placeLecteur();
         l.setVisible(true);

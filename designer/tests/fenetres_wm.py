@@ -9,6 +9,7 @@ With RAVLIN_SHOTS set to a folder, the screenshots are kept there as PNG files.
 """
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -47,20 +48,23 @@ class Bureau:
         self.dossier = tempfile.mkdtemp(prefix="ravlin-wm-")
         self.processus = []
         self.generateur = None
+
+    def ouvrir(self):
         lecture, ecriture = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "%dx%dx24" % ECRAN, "-nolisten", "tcp"],
             pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processus.append(xvfb)
         os.close(ecriture)
+        # Xvfb writes the number of the free display it took once it is ready.
         numero = b""
         fin = time.monotonic() + ATTENTE
         while not numero.endswith(b"\n"):
-            if time.monotonic() > fin or xvfb.poll() is not None:
-                raise Echec("Xvfb did not start")
-            morceau = os.read(lecture, 16)
+            pret, _, _ = select.select([lecture], [], [], max(0.0, fin - time.monotonic()))
+            morceau = os.read(lecture, 16) if pret else b""
             if not morceau:
-                raise Echec("Xvfb gave no display number")
+                os.close(lecture)
+                raise Echec("Xvfb did not start")
             numero += morceau
         os.close(lecture)
         self.env = dict(os.environ)
@@ -382,14 +386,19 @@ def main():
         if not shutil.which(outil):
             print("missing tool:", outil, "(scripts/deps installs it)")
             return 1
+    # Ended from outside (a time limit), the displays and programs started here still end.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     bureau = Bureau()
     try:
+        bureau.ouvrir()
         scenario(bureau)
-    except Echec as e:
+    except (Echec, subprocess.SubprocessError) as e:
         resultats["failed"] += 1
         print("FAILED:", e)
         if bureau.generateur:
             print("windows:", [(w, bureau.cadre(w)) for w in bureau.fenetres()])
+            with open(bureau.journal.name) as journal:
+                print("the designer's output:", journal.read()[-2000:])
     finally:
         bureau.fermer()
     print("%d passed, %d failed" % (resultats["passed"], resultats["failed"]))

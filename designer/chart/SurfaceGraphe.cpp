@@ -34,6 +34,20 @@ SurfaceGraphe::SurfaceGraphe(QWidget* parent) : QWidget(parent)
     vue_ = persistante_;
 }
 
+QImage& SurfaceGraphe::Cible()
+{
+    suitTaille(size());
+    return autoRedraw_ ? persistante_ : vue_;
+}
+
+void SurfaceGraphe::suitTaille(QSize taille)
+{
+    if (persistante_.size() != taille.expandedTo(QSize(1, 1)))
+        persistante_ = agrandie(persistante_, taille, fond_);
+    if (vue_.size() != taille.expandedTo(QSize(1, 1)))
+        vue_ = agrandie(vue_, taille, fond_);
+}
+
 void SurfaceGraphe::setAutoRedraw(bool actif)
 {
     if (autoRedraw_ && !actif)
@@ -63,8 +77,7 @@ void SurfaceGraphe::paintEvent(QPaintEvent* event)
 
 void SurfaceGraphe::resizeEvent(QResizeEvent* event)
 {
-    persistante_ = agrandie(persistante_, event->size(), fond_);
-    vue_ = agrandie(vue_, event->size(), fond_);
+    suitTaille(event->size());
     QWidget::resizeEvent(event);
 }
 

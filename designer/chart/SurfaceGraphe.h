@@ -14,8 +14,8 @@ public:
 
     void setAutoRedraw(bool actif);
     bool AutoRedraw() const { return autoRedraw_; }
-    // The image that drawing goes into now.
-    QImage& Cible() { return autoRedraw_ ? persistante_ : vue_; }
+    // The image that drawing goes into now, as large as the surface.
+    QImage& Cible();
     const QImage& Persistante() const { return persistante_; }
     // What the surface shows.
     const QImage& Affichee() const { return autoRedraw_ ? persistante_ : vue_; }
@@ -40,6 +40,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A hidden surface gets its resize event only when shown again: what is drawn before then
+    // must already have the room of the new size.
+    void suitTaille(QSize taille);
+
     QImage persistante_;
     QImage vue_;
     QColor fond_{0, 128, 128};

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 
@@ -113,7 +114,6 @@ FormLecteur& Generateur::Lecteur()
         liens.fixeLigneCourante = [this](int k) { iLigneCourante = static_cast<int16_t>(k); };
         liens.stylo = [this] { return static_cast<uint32_t>(lCouleurCourante); };
         liens.dialogues = &dialogues_;
-        liens.proprietaire = this;
         formLecteur_ = new FormLecteur(etat_, std::move(liens));
     }
     return *formLecteur_;
@@ -332,6 +332,14 @@ void Generateur::changeEvent(QEvent* event)
 
 bool Generateur::eventFilter(QObject* objet, QEvent* event)
 {
+    if (placementLecteurEnAttente_ && event->type() == QEvent::Expose && formLecteur_) {
+        const QWindow* principale = windowHandle();
+        const QWindow* lecteur = formLecteur_->windowHandle();
+        if (principale && lecteur && principale->isExposed() && lecteur->isExposed()) {
+            placementLecteurEnAttente_ = false;
+            placeLecteur();
+        }
+    }
     // The wheel moves the chart only through the wheel hook, never the scroll bar under the
     // pointer: with the hook left out the wheel does nothing.
     if ((objet == VScroll1 || objet == HScroll1) && event->type() == QEvent::Wheel)
@@ -432,7 +440,6 @@ void Generateur::m_a_propos_Click()
 {
     if (!formAbout_)
         formAbout_ = new FormAbout(etat_, dialogues_, reglages_);
-    // Made topmost before it is shown: the window manager places it once.
     MetPremierPlan(*formAbout_);
     formAbout_->show();
 }
@@ -590,19 +597,27 @@ void Generateur::AfficherLecteur()
     if (!lecteurDejaAffiche_) {
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
-        // Topmost before it is shown, so that the flag never moves it.
         MetPremierPlan(l);
-        // At the left of the main window's client area, below its toolbar: never over the
-        // toolbar's buttons.
-        const QPoint client = centre_->mapToGlobal(QPoint(0, 0));
-        l.move(geometry().x(), std::max(client.y(), twipsToPixels(924)));
+        placeLecteur();
         l.setVisible(true);
         l.show();
+        placementLecteurEnAttente_ = true;
+        for (QWindow* w : {windowHandle(), l.windowHandle()})
+            if (w)
+                w->installEventFilter(this);
     } else {
         l.setWindowState(Qt::WindowNoState);
         l.setVisible(true);
     }
     MetPremierPlan(l);
+}
+
+void Generateur::placeLecteur()
+{
+    // At the left of the main window, its frame at the top of the client area, below the
+    // toolbar: never over one of its buttons.
+    const int client = centre_->mapToGlobal(QPoint(0, 0)).y();
+    Lecteur().move(frameGeometry().x(), std::max(client, twipsToPixels(924)));
 }
 
 void Generateur::Actualiser()

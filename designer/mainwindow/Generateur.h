@@ -217,6 +217,7 @@ private:
     void stylo(int bouton, int32_t couleur);
     void disposition(int largeur, int hauteur);
     void creeGraphique();
+    void placeLecteur();
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -229,6 +230,9 @@ private:
     Progression* progression_ = nullptr;
     CrochetMolette* crochet_ = nullptr;
     bool lecteurDejaAffiche_ = false;
+    // The first placement of the terminal window waits for the window manager to show both
+    // windows, when their frames and the toolbar's place on the screen are known.
+    bool placementLecteurEnAttente_ = false;
     bool lecteurVisibleAuMinimise_ = false;
     QWidget* centre_ = nullptr;
     std::unique_ptr<Graphique> graphique_;

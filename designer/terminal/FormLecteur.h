@@ -33,8 +33,6 @@ struct LiensFenetrePrincipale {
     std::function<void(int)> fixeLigneCourante;
     std::function<uint32_t()> stylo;
     ravlin::platform::Dialogs* dialogues = nullptr;
-    // Owner of the next-screen prompt.
-    QWidget* proprietaire = nullptr;
 };
 
 // The simulated terminal window: the terminal's picture with its display lines, on which the

@@ -70,7 +70,8 @@ void FormLecteur::bToucheFonction_MouseUp(int index, int bouton)
         cadre->show();
         if (toucheTable)
             etat_.Ecran(ecranCourant()).MesTouches()->setFlag(index, 1);
-        FormMSG invite(etat_, iSaisieValidee, iEcranSaisi, liens_.proprietaire);
+        // Owned by this window, which stays on top: the prompt opens above it, never unseen below.
+        FormMSG invite(etat_, iSaisieValidee, iEcranSaisi, this);
         invite.setWindowTitle(Q(etat_.Texte(276) + " " + nomTouche(index)));
         invite.Text1->setText(QString::number(cible));
         invite.Text1->selectAll();

@@ -1,11 +1,14 @@
 #include "platform/ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "platform/ui/WindowHelpers.h"
 
 namespace ravlin::platform {
 
@@ -78,6 +81,21 @@ QString suffixOf(const QString& extension)
     return s;
 }
 
+// The window a question comes from: the program's active window while it is shown, else the
+// dialogs' owner. The dialog opens transient for it.
+QWidget* askingWindow(QWidget* owner)
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() && !active->isMinimized() ? active : owner;
+}
+
+// Never beneath one of the program's topmost windows, where it would block the program unseen.
+int execAbove(QDialog& dialog)
+{
+    keepAboveTopmost(dialog);
+    return dialog.exec();
+}
+
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogOptions& o, bool save)
 {
     QFileDialog dialog(parent, o.title, o.initialDir);
@@ -88,7 +106,7 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogOptions& o
     if (!filter.isEmpty()) dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     if (!o.defaultExtension.isEmpty()) dialog.setDefaultSuffix(suffixOf(o.defaultExtension));
     if (!o.initialFile.isEmpty()) dialog.selectFile(o.initialFile);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (execAbove(dialog) != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.front();
@@ -99,38 +117,40 @@ std::optional<QString> runFileDialog(QWidget* parent, const FileDialogOptions& o
 MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title)
 {
-    QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), parent_);
+    QMessageBox box(qtIcon(icon), title, text, qtButtons(buttons), askingWindow(parent_));
     box.setDefaultButton(firstButton(buttons));
-    return fromQt(box.exec(), buttons);
+    return fromQt(execAbove(box), buttons);
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(askingWindow(parent_));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (execAbove(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::openFile(const FileDialogOptions& options)
 {
-    return runFileDialog(parent_, options, false);
+    return runFileDialog(askingWindow(parent_), options, false);
 }
 
 std::optional<QString> QtDialogs::saveFile(const FileDialogOptions& options)
 {
-    return runFileDialog(parent_, options, true);
+    return runFileDialog(askingWindow(parent_), options, true);
 }
 
 bool QtDialogs::printDialog(QPrinter& printer, const QString& title)
 {
-    QPrintDialog dialog(&printer, parent_);
+    QPrintDialog dialog(&printer, askingWindow(parent_));
     if (!title.isEmpty()) dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    return execAbove(dialog) == QDialog::Accepted;
 }
 
-int QtDialogs::showModal(QDialog& form) { return form.exec(); }
+// The form comes with its owner.
+int QtDialogs::showModal(QDialog& form) { return execAbove(form); }
 
 }  // namespace ravlin::platform

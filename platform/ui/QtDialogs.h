@@ -10,7 +10,8 @@ namespace ravlin::platform {
 
 class QtDialogs : public Dialogs {
 public:
-    // parent: owner of the dialogs (may be null; may be changed later, e.g. to the main window).
+    // parent: owner of the dialogs while no window of the program is active (may be null; may
+    // be changed later, e.g. to the main window).
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     QWidget* parent() const { return parent_; }

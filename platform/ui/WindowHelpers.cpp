@@ -1,9 +1,11 @@
 #include "platform/ui/WindowHelpers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace ravlin::platform {
 
@@ -18,20 +20,30 @@ QScreen* screenOf(const QWidget* widget)
 void setTopmost(QWidget& window, bool on)
 {
     QWidget* top = window.window();
-    if (top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const bool visible = top->isVisible();
-    const QRect geometry = top->geometry();
-    // Changing the flags hides the window; show it again where it was.
-    top->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) {
-        top->setGeometry(geometry);
-        top->show();
-    }
+    Qt::WindowFlags flags = top->windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    // QWidget::setWindowFlags would hide the window and show it again, and a window not yet
+    // placed by the window manager would come back where it stood before: the flag goes to
+    // the window system as a state change of the window as it is.
+    top->overrideWindowFlags(flags);
+    if (QWindow* handle = top->windowHandle()) handle->setFlags(flags);
 }
 
 bool isTopmost(const QWidget& window)
 {
     return window.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void keepAboveTopmost(QWidget& dialog)
+{
+    const QWidget* self = dialog.window();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != self && w->isVisible() && !w->isMinimized() && isTopmost(*w)) {
+            setTopmost(dialog, true);
+            return;
+        }
+    }
 }
 
 QSize screenResolution(const QWidget* widget)

@@ -13,6 +13,10 @@ namespace ravlin::platform {
 void setTopmost(QWidget& window, bool on);
 bool isTopmost(const QWidget& window);
 
+// A dialog about to open over a program that shows a topmost window of its own joins the
+// topmost band too, so that it never opens unseen beneath that window.
+void keepAboveTopmost(QWidget& dialog);
+
 // Resolution in pixels of the screen that shows the widget (the primary screen for null or a
 // hidden widget); an empty size when there is no screen at all.
 QSize screenResolution(const QWidget* widget = nullptr);

@@ -300,9 +300,10 @@ TEST_F(Banc, TerminalWindowClosingOnlyHides)
 TEST_F(Banc, TerminalWindowPlacedOnceThenRestoredInPlace)
 {
     Demarre();  // the model command of Load brings it up the first time
-    // At the left of the main window's client area, below the toolbar, never over it.
+    // At the left of the main window, its frame at the top of the client area, never over the
+    // toolbar.
     const QPoint client = g->centralWidget()->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(g->Lecteur().pos(), QPoint(g->geometry().x(), std::max(client.y(), twipsToPixels(924))));
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(g->frameGeometry().x(), std::max(client.y(), twipsToPixels(924))));
     EXPECT_GE(g->Lecteur().frameGeometry().top(), g->Toolbar1->mapToGlobal(QPoint(0, g->Toolbar1->height())).y());
     EXPECT_TRUE(g->Lecteur().windowFlags() & Qt::WindowStaysOnTopHint);
     g->Lecteur().move(100, 200);

@@ -14,9 +14,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <unistd.h>
 
 using namespace ravlin::platform;
@@ -40,6 +43,35 @@ TEST(WindowHelpers, TopmostOnAndOffKeepsTheWindowShownInPlace)
     setTopmost(hidden, true);
     EXPECT_TRUE(isTopmost(hidden));
     EXPECT_FALSE(hidden.isVisible()) << "a hidden window is not shown by the change";
+}
+
+// A window shown but not yet placed by the window manager keeps its placement to the window
+// manager: it is neither hidden nor given a position of its own.
+TEST(WindowHelpers, TopmostNeitherHidesNorPlacesAShownWindow)
+{
+    testApp();
+    struct Compteur : QObject {
+        int caches = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            caches += e->type() == QEvent::Hide;
+            return false;
+        }
+    } compteur;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        QWidget w;
+        if (!on) setTopmost(w, true);
+        w.show();
+        w.installEventFilter(&compteur);
+        compteur.caches = 0;
+        setTopmost(w, on);
+        EXPECT_EQ(isTopmost(w), on);
+        EXPECT_EQ(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_EQ(compteur.caches, 0);
+        EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 TEST(WindowHelpers, ScreenResolutionAndCapture)
@@ -158,4 +190,50 @@ TEST(QtDialogs, FileDialogsTakeVbFiltersAndDefaultExtension)
     whenShown<QInputDialog>([](QInputDialog& d) { d.reject(); });
     EXPECT_EQ(dialogs.inputBox("?"), std::nullopt);
     std::filesystem::remove_all(dir.toStdString());
+}
+
+// With a topmost window of the program shown, every question opens above it, owned by the
+// window that asked; without one, a question joins no topmost band.
+TEST(QtDialogs, QuestionsOpenAboveTopmostWindowsOwnedByTheAskingWindow)
+{
+    testApp();
+    QWidget principale, terminal;
+    QtDialogs dialogs(&principale);
+    principale.show();
+    terminal.show();
+    setTopmost(terminal, true);
+    struct Vu {
+        bool topmost = false;
+        QWidget* proprietaire = nullptr;
+    };
+    const auto demande = [&](QWidget& active, const std::function<void()>& question) {
+        QApplication::setActiveWindow(&active);
+        Vu vu;
+        QTimer::singleShot(0, [&vu] {
+            QWidget* d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            vu = {isTopmost(*d), d->parentWidget()};
+            qobject_cast<QDialog*>(d)->reject();
+        });
+        question();
+        return vu;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> questions{
+        {"message", [&] { dialogs.messageBox("?", MsgButtons::OkCancel); }},
+        {"input", [&] { dialogs.inputBox("?"); }},
+        {"file", [&] { dialogs.openFile({}); }},
+    };
+    for (const auto& [nom, question] : questions) {
+        SCOPED_TRACE(nom);
+        for (QWidget* active : {&principale, &terminal}) {
+            const Vu vu = demande(*active, question);
+            EXPECT_TRUE(vu.topmost);
+            EXPECT_EQ(vu.proprietaire, active);
+        }
+    }
+    QDialog form(&principale);
+    EXPECT_TRUE(demande(principale, [&] { dialogs.showModal(form); }).topmost);
+
+    terminal.hide();
+    EXPECT_FALSE(demande(principale, [&] { dialogs.messageBox("?"); }).topmost);
 }

@@ -1,0 +1,409 @@
+#!/usr/bin/env python3
+"""The designer on a desktop: Xvfb with the openbox window manager, driven by xdotool and checked
+with the window system's own geometry and stacking order. Every window opens whole on the screen,
+title bar included; questions open above the topmost terminal window; the terminal window's frame
+leaves the toolbar free; a document named on the command line shows its chart.
+
+usage: fenetres_wm.py <Generator> <capture_ecran> <document_essai>
+With RAVLIN_SHOTS set to a folder, the screenshots are kept there as PNG files.
+"""
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+GENERATEUR, CAPTURE, DOCUMENT = (os.path.abspath(a) for a in sys.argv[1:4])
+ECRAN = (1280, 1024)
+FOND_GRAPHE = (0, 128, 128)
+BOITE = (230, 230, 240)
+# Centre of the key "0" on the terminal window of the default model, in its client pixels.
+TOUCHE_ZERO = (104, 397)
+ATTENTE = 20.0
+
+
+class Echec(Exception):
+    pass
+
+
+def attendre(condition, quoi, delai=ATTENTE):
+    fin = time.monotonic() + delai
+    while True:
+        valeur = condition()
+        if valeur:
+            return valeur
+        if time.monotonic() > fin:
+            raise Echec("timed out waiting for " + quoi)
+        time.sleep(0.1)
+
+
+class Bureau:
+    """A virtual display with a window manager, and the designer started on it."""
+
+    def __init__(self):
+        self.dossier = tempfile.mkdtemp(prefix="ravlin-wm-")
+        self.processus = []
+        self.generateur = None
+
+    def ouvrir(self):
+        lecture, ecriture = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "%dx%dx24" % ECRAN, "-nolisten", "tcp"],
+            pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processus.append(xvfb)
+        os.close(ecriture)
+        # Xvfb writes the number of the free display it took once it is ready.
+        numero = b""
+        fin = time.monotonic() + ATTENTE
+        while not numero.endswith(b"\n"):
+            pret, _, _ = select.select([lecture], [], [], max(0.0, fin - time.monotonic()))
+            morceau = os.read(lecture, 16) if pret else b""
+            if not morceau:
+                os.close(lecture)
+                raise Echec("Xvfb did not start")
+            numero += morceau
+        os.close(lecture)
+        self.env = dict(os.environ)
+        for nom in ("XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"):
+            chemin = os.path.join(self.dossier, nom.lower())
+            os.makedirs(chemin, mode=0o700)
+            self.env[nom] = chemin
+        self.env.update(DISPLAY=":" + numero.decode().strip(), QT_QPA_PLATFORM="xcb")
+        # The programs are ended from outside: what they hold then is no leak.
+        self.env["ASAN_OPTIONS"] = self.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        self.processus.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        attendre(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"), "openbox")
+
+    def fermer(self):
+        self.arreterGenerateur()
+        for p in reversed(self.processus):
+            arreter(p)
+        shutil.rmtree(self.dossier, ignore_errors=True)
+
+    def x(self, *commande):
+        r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=ATTENTE)
+        return r.stdout
+
+    # ---- the designer ----
+
+    def demarrer(self, *arguments):
+        self.arreterGenerateur()
+        self.journal = open(os.path.join(self.dossier, "generator.log"), "w")
+        self.generateur = subprocess.Popen([GENERATEUR, *arguments], cwd=self.dossier, env=self.env,
+                                           stdout=self.journal, stderr=subprocess.STDOUT)
+        self.principale = attendre(lambda: self.fenetreEtat("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                   "the main window", 60)
+        self.lecteur = attendre(lambda: self.fenetreEtat("_NET_WM_STATE_ABOVE"), "the terminal window", 60)
+        self.stable()
+
+    def arreterGenerateur(self):
+        if self.generateur:
+            arreter(self.generateur)
+            self.journal.close()
+            self.generateur = None
+
+    def fenetres(self):
+        """The designer's shown windows, bottom to top."""
+        texte = self.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        return [w for w in re.findall(r"0x[0-9a-f]+", texte)
+                if self.pid(w) == self.generateur.pid and "IsViewable" in self.x("xwininfo", "-id", w)]
+
+    def pid(self, w):
+        trouve = re.search(r"= (\d+)", self.x("xprop", "-id", w, "_NET_WM_PID"))
+        return int(trouve.group(1)) if trouve else None
+
+    def etats(self, w):
+        return self.x("xprop", "-id", w, "_NET_WM_STATE")
+
+    def fenetreEtat(self, etat):
+        return next((w for w in self.fenetres() if etat in self.etats(w)), None)
+
+    def nouvelle(self, quoi, avant):
+        return attendre(lambda: next((w for w in self.fenetres() if w not in avant), None), quoi)
+
+    def cadre(self, w):
+        """The window's frame, decorations included: (left, top, right, bottom)."""
+        info = self.x("xwininfo", "-id", w)
+        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
+        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
+        l, r, t, b = [int(v) for v in re.findall(r"\d+", self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS"))[:4]] or [0] * 4
+        return (x - l, y - t, x + valeur("Width") + r, y + valeur("Height") + b)
+
+    def client(self, w):
+        info = self.x("xwininfo", "-id", w)
+        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
+        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
+        return (x, y, x + valeur("Width"), y + valeur("Height"))
+
+    def stable(self):
+        """Waits until the window manager has stopped placing the designer's windows."""
+        dernier = [None]
+
+        def immobile():
+            etat = [(w, self.cadre(w)) for w in self.fenetres()]
+            pareil = etat == dernier[0]
+            dernier[0] = etat
+            return pareil
+        attendre(immobile, "the windows to settle")
+        time.sleep(0.3)
+
+    def touches(self, w, *touches):
+        self.x("xdotool", "windowactivate", "--sync", w)
+        # The program takes the focus a moment after the window manager gives it.
+        time.sleep(0.4)
+        for t in touches:
+            self.x("xdotool", "key", t)
+            time.sleep(0.15)
+
+    def essayer(self, action, condition, quoi):
+        """A key pressed just as a window takes the focus can be lost: pressed again then."""
+        for essai in range(5):
+            action()
+            try:
+                return attendre(condition, quoi, 3)
+            except Echec:
+                if essai == 4:
+                    raise
+
+    def menu(self, ouverture, *touches):
+        """Opens a menu of the main window with its key, then goes on with the other keys."""
+        def montrees():
+            return set(self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.generateur.pid)).split())
+        avant = montrees()
+        self.essayer(lambda: self.touches(self.principale, ouverture), lambda: montrees() - avant, "a menu")
+        self.touches(self.principale, *touches)
+
+    def fermerFenetre(self, w, touche="alt+F4"):
+        """Closes a window as its close box does (openbox's Alt+F4), or with a key of its own."""
+        def appuie():
+            if w in self.fenetres():
+                self.touches(w, touche)
+        self.essayer(appuie, lambda: w not in self.fenetres(), "a window to close")
+
+    def capture(self, nom):
+        chemin = os.path.join(self.dossier, "ecran.ppm")
+        subprocess.run([CAPTURE, chemin], env=self.env, check=True, timeout=ATTENTE,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        garde = os.environ.get("RAVLIN_SHOTS")
+        if garde:
+            subprocess.run([CAPTURE, os.path.join(garde, nom + ".png")], env=self.env, timeout=ATTENTE,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return Image(chemin)
+
+
+class Image:
+    def __init__(self, chemin):
+        with open(chemin, "rb") as f:
+            donnees = f.read()
+        entete = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", donnees)
+        if not entete:
+            raise Echec("unreadable screenshot")
+        self.largeur, self.hauteur = int(entete.group(1)), int(entete.group(2))
+        self.pixels = donnees[entete.end():]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.largeur + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def compte(self, couleur, zone, sauf):
+        n = 0
+        motif = bytes(couleur)
+        for y in range(max(zone[1], 0), min(zone[3], self.hauteur)):
+            for x in range(max(zone[0], 0), min(zone[2], self.largeur)):
+                if not dedans((x, y), sauf) and self.pixels[3 * (y * self.largeur + x):3 * (y * self.largeur + x) + 3] == motif:
+                    n += 1
+        return n
+
+
+def dedans(point, rect):
+    return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
+
+
+def arreter(p):
+    if p.poll() is None:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+resultats = {"passed": 0, "failed": 0}
+
+
+def verifie(condition, quoi, detail=""):
+    if condition:
+        resultats["passed"] += 1
+        print("ok:", quoi)
+    else:
+        resultats["failed"] += 1
+        print("FAILED:", quoi, detail)
+
+
+def entiere(bureau, w, nom):
+    c = bureau.cadre(w)
+    verifie(c[0] >= 0 and c[1] >= 0 and c[2] <= ECRAN[0] and c[3] <= ECRAN[1],
+            nom + " whole on the screen, title bar included", "frame %s" % (c,))
+
+
+def hautGraphe(bureau, image):
+    """The first row of the chart under the toolbar, read where no other window covers it."""
+    p = bureau.client(bureau.principale)
+    x = p[2] - 40
+    for y in range(p[1], p[3]):
+        if image.pixel(x, y) == FOND_GRAPHE:
+            return y
+    raise Echec("no chart on the main window")
+
+
+def barreLibre(bureau, image, quand):
+    haut = hautGraphe(bureau, image)
+    c = bureau.cadre(bureau.lecteur)
+    verifie(c[1] >= haut, "the terminal window's frame below the toolbar " + quand,
+            "frame top %d, toolbar ends at %d" % (c[1], haut))
+
+
+def dessus(bureau, question, nom):
+    ordre = bureau.fenetres()
+    verifie(ordre.index(question) > ordre.index(bureau.lecteur), nom + " above the terminal window",
+            "stacking %s" % ordre)
+    transitoire = re.findall(r"0x[0-9a-f]+", bureau.x("xprop", "-id", question, "WM_TRANSIENT_FOR"))
+    verifie(transitoire and int(transitoire[0], 16) in (int(bureau.principale, 16), int(bureau.lecteur, 16)),
+            nom + " transient for the window that asked", "WM_TRANSIENT_FOR %s" % transitoire)
+
+
+def boites(image, zone, sauf):
+    """The first two chart boxes of the top row: (x, y) points inside each."""
+    for y in range(zone[1], zone[3]):
+        xs = [x for x in range(zone[0], zone[2]) if not dedans((x, y), sauf) and image.pixel(x, y) == BOITE]
+        if len(xs) > 20:
+            y += 12
+            runs, debut = [], None
+            for x in range(zone[0], zone[2] + 1):
+                pleine = x < zone[2] and image.pixel(x, y) == BOITE
+                if pleine and debut is None:
+                    debut = x
+                if not pleine and debut is not None:
+                    if x - debut > 20:
+                        runs.append(((debut + x) // 2, y))
+                    debut = None
+            return runs[:2]
+    return []
+
+
+def depart(bureau, langue):
+    bureau.demarrer()
+    image = bureau.capture("start-" + langue)
+    entiere(bureau, bureau.principale, "the main window (%s)" % langue)
+    entiere(bureau, bureau.lecteur, "the terminal window (%s)" % langue)
+    barreLibre(bureau, image, "at start (%s)" % langue)
+    return image
+
+
+def scenario(bureau):
+    image = depart(bureau, "en")
+
+    # About, from the "?" menu: the last one, reached from File.
+    avant = bureau.fenetres()
+    bureau.menu("alt+f", "Left", "Return")
+    apropos = bureau.nouvelle("the About window", avant)
+    bureau.stable()
+    bureau.capture("about")
+    entiere(bureau, apropos, "the About window")
+    bureau.fermerFenetre(apropos)
+
+    # A link drawn from box 1 to box 2 with Ctrl held opens the transition-key dialog.
+    p = bureau.client(bureau.principale)
+    deux = boites(image, (p[0], hautGraphe(bureau, image), p[2] - 30, p[3] - 30), bureau.cadre(bureau.lecteur))
+    if len(deux) < 2:
+        raise Echec("no chart boxes at start")
+    (x1, y1), (x2, y2) = deux
+    avant = bureau.fenetres()
+    bureau.x("xdotool", "mousemove", "--sync", str(x1), str(y1))
+    bureau.x("xdotool", "keydown", "ctrl")
+    bureau.x("xdotool", "mousedown", "1")
+    for i in range(1, 11):
+        bureau.x("xdotool", "mousemove", "--sync", str(x1 + (x2 - x1) * i // 10), str(y1))
+    bureau.x("xdotool", "mouseup", "1")
+    bureau.x("xdotool", "keyup", "ctrl")
+    choix = bureau.nouvelle("the transition-key dialog", avant)
+    bureau.stable()
+    bureau.capture("transition-key-dialog")
+    entiere(bureau, choix, "the transition-key dialog")
+    bureau.fermerFenetre(choix)
+
+    # The next-screen prompt, from a right click on a key of the terminal window.
+    avant = bureau.fenetres()
+    bureau.x("xdotool", "mousemove", "--window", bureau.lecteur, *map(str, TOUCHE_ZERO), "click", "3")
+    invite = bureau.nouvelle("the next-screen prompt", avant)
+    bureau.stable()
+    bureau.capture("next-screen-prompt")
+    entiere(bureau, invite, "the next-screen prompt")
+    dessus(bureau, invite, "the next-screen prompt")
+    bureau.fermerFenetre(invite)
+
+    # Documents of the 8- and 20-line families named on the command line.
+    for modele in (5, 6):
+        chemin = os.path.join(bureau.dossier, "modele%d.ecr" % modele)
+        subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=ATTENTE)
+        bureau.demarrer('"%s"' % chemin)
+        image = bureau.capture("model%d-command-line" % modele)
+        entiere(bureau, bureau.principale, "the main window with a model %d document" % modele)
+        barreLibre(bureau, image, "with a model %d document" % modele)
+        p = bureau.client(bureau.principale)
+        n = image.compte(BOITE, (p[0], hautGraphe(bureau, image), p[2], p[3]), bureau.cadre(bureau.lecteur))
+        verifie(n > 5000, "the chart of a model %d document named on the command line drawn" % modele,
+                "%d pixels of boxes" % n)
+
+    # Back to the 4-line model: the change is confirmed first.
+    avant = bureau.fenetres()
+    bureau.menu("alt+t", "Down", "Down", "Return")
+    confirmation = bureau.nouvelle("the model-change confirmation", avant)
+    bureau.stable()
+    bureau.capture("model-change-confirmation")
+    entiere(bureau, confirmation, "the model-change confirmation")
+    dessus(bureau, confirmation, "the model-change confirmation")
+    bureau.fermerFenetre(confirmation, "Return")
+    bureau.stable()
+    entiere(bureau, bureau.lecteur, "the terminal window after a model change")
+    barreLibre(bureau, bureau.capture("after-model-change"), "after a model change")
+
+    # French from the Options menu (the one before "?"), which tells that it applies at the next start.
+    avant = bureau.fenetres()
+    bureau.menu("alt+f", "Left", "Left", "Return")
+    bureau.fermerFenetre(bureau.nouvelle("the notice of the language change", avant), "Return")
+    depart(bureau, "fr")
+
+
+def main():
+    for outil in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
+        if not shutil.which(outil):
+            print("missing tool:", outil, "(scripts/deps installs it)")
+            return 1
+    # Ended from outside (a time limit), the displays and programs started here still end.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    bureau = Bureau()
+    try:
+        bureau.ouvrir()
+        scenario(bureau)
+    except (Echec, subprocess.SubprocessError) as e:
+        resultats["failed"] += 1
+        print("FAILED:", e)
+        if bureau.generateur:
+            print("windows:", [(w, bureau.cadre(w)) for w in bureau.fenetres()])
+            with open(bureau.journal.name) as journal:
+                print("the designer's output:", journal.read()[-2000:])
+    finally:
+        bureau.fermer()
+    print("%d passed, %d failed" % (resultats["passed"], resultats["failed"]))
+    return 1 if resultats["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

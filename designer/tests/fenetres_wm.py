@@ -306,17 +306,25 @@ def depart(bureau, langue):
     return image
 
 
+def ouvre(bureau, nom, capture, action, auDessus=False, fermeture="alt+F4"):
+    """Opens a window by action, pictures it, checks it whole (and above the terminal window),
+    and closes it."""
+    avant = bureau.fenetres()
+    action()
+    w = bureau.nouvelle(nom, avant)
+    bureau.stable()
+    bureau.capture(capture)
+    entiere(bureau, w, nom)
+    if auDessus:
+        dessus(bureau, w, nom)
+    bureau.fermerFenetre(w, fermeture)
+
+
 def scenario(bureau):
     image = depart(bureau, "en")
 
     # About, from the "?" menu: the last one, reached from File.
-    avant = bureau.fenetres()
-    bureau.menu("alt+f", "Left", "Return")
-    apropos = bureau.nouvelle("the About window", avant)
-    bureau.stable()
-    bureau.capture("about")
-    entiere(bureau, apropos, "the About window")
-    bureau.fermerFenetre(apropos)
+    ouvre(bureau, "the About window", "about", lambda: bureau.menu("alt+f", "Left", "Return"))
 
     # A link drawn from box 1 to box 2 with Ctrl held opens the transition-key dialog.
     p = bureau.client(bureau.principale)
@@ -324,29 +332,22 @@ def scenario(bureau):
     if len(deux) < 2:
         raise Echec("no chart boxes at start")
     (x1, y1), (x2, y2) = deux
-    avant = bureau.fenetres()
-    bureau.x("xdotool", "mousemove", "--sync", str(x1), str(y1))
-    bureau.x("xdotool", "keydown", "ctrl")
-    bureau.x("xdotool", "mousedown", "1")
-    for i in range(1, 11):
-        bureau.x("xdotool", "mousemove", "--sync", str(x1 + (x2 - x1) * i // 10), str(y1))
-    bureau.x("xdotool", "mouseup", "1")
-    bureau.x("xdotool", "keyup", "ctrl")
-    choix = bureau.nouvelle("the transition-key dialog", avant)
-    bureau.stable()
-    bureau.capture("transition-key-dialog")
-    entiere(bureau, choix, "the transition-key dialog")
-    bureau.fermerFenetre(choix)
+
+    def lien():
+        bureau.x("xdotool", "mousemove", "--sync", str(x1), str(y1))
+        bureau.x("xdotool", "keydown", "ctrl")
+        bureau.x("xdotool", "mousedown", "1")
+        for i in range(1, 11):
+            bureau.x("xdotool", "mousemove", "--sync", str(x1 + (x2 - x1) * i // 10), str(y1))
+        bureau.x("xdotool", "mouseup", "1")
+        bureau.x("xdotool", "keyup", "ctrl")
+
+    ouvre(bureau, "the transition-key dialog", "transition-key-dialog", lien)
 
     # The next-screen prompt, from a right click on a key of the terminal window.
-    avant = bureau.fenetres()
-    bureau.x("xdotool", "mousemove", "--window", bureau.lecteur, *map(str, TOUCHE_ZERO), "click", "3")
-    invite = bureau.nouvelle("the next-screen prompt", avant)
-    bureau.stable()
-    bureau.capture("next-screen-prompt")
-    entiere(bureau, invite, "the next-screen prompt")
-    dessus(bureau, invite, "the next-screen prompt")
-    bureau.fermerFenetre(invite)
+    ouvre(bureau, "the next-screen prompt", "next-screen-prompt",
+          lambda: bureau.x("xdotool", "mousemove", "--window", bureau.lecteur, *map(str, TOUCHE_ZERO), "click", "3"),
+          auDessus=True)
 
     # Documents of the 8- and 20-line families named on the command line.
     for modele in (5, 6):
@@ -362,14 +363,8 @@ def scenario(bureau):
                 "%d pixels of boxes" % n)
 
     # Back to the 4-line model: the change is confirmed first.
-    avant = bureau.fenetres()
-    bureau.menu("alt+t", "Down", "Down", "Return")
-    confirmation = bureau.nouvelle("the model-change confirmation", avant)
-    bureau.stable()
-    bureau.capture("model-change-confirmation")
-    entiere(bureau, confirmation, "the model-change confirmation")
-    dessus(bureau, confirmation, "the model-change confirmation")
-    bureau.fermerFenetre(confirmation, "Return")
+    ouvre(bureau, "the model-change confirmation", "model-change-confirmation",
+          lambda: bureau.menu("alt+t", "Down", "Down", "Return"), auDessus=True, fermeture="Return")
     bureau.stable()
     entiere(bureau, bureau.lecteur, "the terminal window after a model change")
     barreLibre(bureau, bureau.capture("after-model-change"), "after a model change")

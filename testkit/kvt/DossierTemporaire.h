@@ -26,6 +26,8 @@ public:
     ~DossierTemporaire()
     {
         std::error_code ec;
+        // A test may have taken the write right away to see a save fail.
+        std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(base_, ec);
     }
     DossierTemporaire(const DossierTemporaire&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
 #include "files/SafeWriteCases.h"
+#include "kvt/DossierTemporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,15 @@ using ravlin::testkit::safewrite::read;
 
 namespace {
 
-class TempDir {
+// The test kit's temporary folder, by path.
+class TempDir : public ravlin::testkit::DossierTemporaire {
 public:
-    TempDir()
-    {
-        std::string t = (fs::temp_directory_path() / "ravlin-files-XXXXXX").string();
-        path_ = ::mkdtemp(t.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return chemin(); }
+    fs::path operator/(const std::string& name) const { return chemin() / name; }
     std::size_t entries() const
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), {}));
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(chemin()), {}));
     }
-
-private:
-    fs::path path_;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "QtTexte.h"
 #include "UtilitairesTexte.h"
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Dialogs.h"
 

@@ -59,8 +59,12 @@ void MenusGenerateur::CreeMenus(Generateur& g)
         return a;
     };
     auto* barre = g.menuBar();
-    g.mFichier = barre->addMenu("&Fichier");
-    g.mFichier->setObjectName("mFichier");
+    auto menu = [](auto* parent, const char* nom, const QString& legende) {
+        QMenu* m = parent->addMenu(legende);
+        m->setObjectName(nom);
+        return m;
+    };
+    g.mFichier = menu(barre, "mFichier", "&Fichier");
     g.mNouveau = action(g.mFichier, "mNouveau", "&Nouveau", &Generateur::mNouveau_Click);
     g.mFichier->addSeparator();
     g.mOuvrir = action(g.mFichier, "mOuvrir", "&Ouvrir le fichier", &Generateur::mOuvrir_Click);
@@ -68,8 +72,7 @@ void MenusGenerateur::CreeMenus(Generateur& g)
     g.mEcrire = action(g.mFichier, "mEcrire", "&Enregistrer le fichier", &Generateur::mEcrire_Click);
     g.mEnregistrerSous = action(g.mFichier, "mEnregistrerSous", "Enregistrer le fichier &Sous", &Generateur::mEnregistrerSous_Click);
     g.mFichier->addSeparator();
-    g.mImprimerTexte = g.mFichier->addMenu("&Imprimer");
-    g.mImprimerTexte->setObjectName("mImprimerTexte");
+    g.mImprimerTexte = menu(g.mFichier, "mImprimerTexte", "&Imprimer");
     g.mTotalEcran = action(g.mImprimerTexte, "mTotalEcran", "Total Ecran", &Generateur::mTotalEcran_Click);
     g.mTotalEcran->setVisible(false);
     g.mImprimerEcranGraphique = action(g.mImprimerTexte, "mImprimerEcranGraphique", "Ecran Graphique",
@@ -86,8 +89,7 @@ void MenusGenerateur::CreeMenus(Generateur& g)
     g.mFichier->addSeparator();
     g.mQuitter = action(g.mFichier, "mQuitter", "&Quitter", &Generateur::mQuitter_Click);
 
-    g.mOutils = barre->addMenu("&Outils");
-    g.mOutils->setObjectName("mOutils");
+    g.mOutils = menu(barre, "mOutils", "&Outils");
     g.mOutils->menuAction()->setVisible(false);
     g.mOutils->menuAction()->setEnabled(false);
     g.mSelectToutesTouchesFonction = action(g.mOutils, "mSelectToutesTouchesFonction",
@@ -106,8 +108,7 @@ void MenusGenerateur::CreeMenus(Generateur& g)
     g.mDeselectF1F9 = action(g.mOutils, "mDeselectF1F9", QString::fromUtf8("Désélectionner F1-F9"),
                            &Generateur::mDeselectF1F9_Click);
 
-    g.mLecteur = barre->addMenu("&Lecteur");
-    g.mLecteur->setObjectName("mLecteur");
+    g.mLecteur = menu(barre, "mLecteur", "&Lecteur");
     g.mK31 = action(g.mLecteur, "mK31", "Taskora K31 RF", &Generateur::mK31_Click);
     g.mK42 = action(g.mLecteur, "mK42", "Taskora K42 RF", &Generateur::mK42_Click);
     g.mK43 = action(g.mLecteur, "mK43", "Taskora K43 RF", &Generateur::mK43_Click);
@@ -120,30 +121,25 @@ void MenusGenerateur::CreeMenus(Generateur& g)
     g.mGorvath->setVisible(false);
     g.mGorvath->setEnabled(false);
 
-    g.mSaisie = barre->addMenu("&Configuration de la saisie");
-    g.mSaisie->setObjectName("mSaisie");
+    g.mSaisie = menu(barre, "mSaisie", "&Configuration de la saisie");
     g.mRapide = action(g.mSaisie, "mRapide", "&Configuration", &Generateur::mRapide_Click);
 
-    g.mGenerateur = barre->addMenu(QString::fromUtf8("&Générateur"));
-    g.mGenerateur->setObjectName("mGenerateur");
+    g.mGenerateur = menu(barre, "mGenerateur", QString::fromUtf8("&Générateur"));
     g.mGenererCodeVisualBasic = action(g.mGenerateur, "mGenererCodeVisualBasic", QString::fromUtf8("&Générer le Code"),
                                      &Generateur::mGenererCodeVisualBasic_Click);
 
-    g.mOptios = barre->addMenu("Options");
-    g.mOptios->setObjectName("mOptios");
+    g.mOptios = menu(barre, "mOptios", "Options");
     g.mFrench = action(g.mOptios, "mFrench", "French", &Generateur::mFrench_Click);
     g.mEnglish = action(g.mOptios, "mEnglish", "English", &Generateur::mEnglish_Click);
     g.mFrench->setCheckable(true);
     g.mEnglish->setCheckable(true);
 
-    g.m_interrogation = barre->addMenu("?");
-    g.m_interrogation->setObjectName("m_interrogation");
+    g.m_interrogation = menu(barre, "m_interrogation", "?");
     g.m_Aide = action(g.m_interrogation, "m_Aide", "&Aide", &Generateur::m_Aide_Click);
     g.m_Aide->setVisible(false);
     g.m_a_propos = action(g.m_interrogation, "m_a_propos", "&A propos", &Generateur::m_a_propos_Click);
 
-    g.Menu_trame = barre->addMenu("&Trame");
-    g.Menu_trame->setObjectName("Menu_trame");
+    g.Menu_trame = menu(barre, "Menu_trame", "&Trame");
     g.Menu_trame->menuAction()->setVisible(false);
     g.Menu_trame->menuAction()->setEnabled(false);
     g.Menu_trame_ecran = action(g.Menu_trame, "Menu_trame_ecran", "Trame Ecran", &Generateur::Menu_trame_ecran_Click);

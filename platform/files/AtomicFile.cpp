@@ -1,4 +1,5 @@
 #include "platform/files/AtomicFile.h"
+#include "platform/files/TextFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -183,11 +184,11 @@ bool copyFileAtomically(const std::string& from, const std::string& to, std::str
         if (error) *error = from + ": " + what + ": " + std::strerror(reason);
         return false;
     };
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return failed("cannot be opened", errno);
+    const int in = openRegularFile(from, error);
+    if (in < 0) return false;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int reason = S_ISREG(st.st_mode) ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (::fstat(in, &st) != 0) {
+        const int reason = errno;
         ::close(in);
         return failed("cannot be copied", reason);
     }

@@ -1,5 +1,5 @@
 #include "platform/profile/ProfileFile.h"
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"

@@ -1,7 +1,7 @@
 #include <string_view>
 
 #include "platform/profile/ProfileFile.h"
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "radio/kvt/Globale.h"
 
 namespace ravlin::kvt {

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/text/BasicNumbers.h"
 #include "radio/kvt/Globale.h"
 

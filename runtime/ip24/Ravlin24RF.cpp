@@ -183,12 +183,12 @@ void Ravlin24RF::pace()
         // its own, on either thread.
         if (watcher_)
             watcher_->setPaused(true);
-        const unsigned generation = ++tickGeneration_;
-        tick_ = loop_.startTimer(platform::EventLoop::Millis(kTimerIntervalMs), [this, generation] {
+        tick_ = loop_.startTimer(platform::EventLoop::Millis(kTimerIntervalMs), [this] {
+            const auto open = session();
             readDatagrams();
             TimerControleTraitement_Timer();
-            // A host that closed the control during its event stopped this tick.
-            if (generation != tickGeneration_ || !tick_)
+            // A host that closed the control during its event ended this tick with the session.
+            if (session() != open)
                 return;
             TimerControleEnvoi_Timer();
             pace();

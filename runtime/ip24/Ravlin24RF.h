@@ -74,7 +74,6 @@ private:
     // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
     // tick every millisecond, and a tick then costs one wakeup, not two.
     std::optional<platform::EventLoop::TimerId> tick_;
-    unsigned tickGeneration_ = 0;
     // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,
     // as far as the queue holds datagrams.
     double sendCredit_ = 0;

@@ -7,7 +7,7 @@
 #include "BancDesigner.h"
 #include "Intro.h"
 #include "UtilitairesFenetre.h"
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 

@@ -30,7 +30,6 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
-#include <sys/stat.h>
 #include <shared_mutex>
 #include <string>
 #include <thread>

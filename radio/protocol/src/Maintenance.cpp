@@ -1,4 +1,5 @@
 #include "Library.h"
+#include "platform/files/TextFile.h"
 
 namespace qdx {
 
@@ -43,14 +44,8 @@ int32_t Maintenance::singleData(QDXPH* h, const uint8_t* bytes, uint16_t length)
 
 FILE* Maintenance::openProgramFile(const char* fileName) {
     if (!fileName) return nullptr;
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ravlin::platform::openRegularFile(fileName);
     if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
     FILE* f = ::fdopen(fd, "rb");
     if (!f) ::close(fd);
     return f;

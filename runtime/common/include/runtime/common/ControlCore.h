@@ -107,6 +107,10 @@ protected:
     tMessage keepSendScreenAnswer(std::size_t index, std::int16_t iTerAdress, std::int16_t iNextScreen);
 
     iStatus status_ = rfClosed;
+    // Counts the sessions closed so far: a caller that sees it change while the host handled an
+    // event knows the host closed the control meanwhile.
+    std::uint64_t session() const { return session_; }
+
     bool running_ = false;
     ScreenSet screens_;
     TerminalTable terminals_;

@@ -1,4 +1,4 @@
-#include "platform/profile/TextFile.h"
+#include "platform/files/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -223,16 +223,19 @@ TEST(KeyToScreen, AnswersKeysThatLeadToAScreenOfTheFile)
     EXPECT_EQ(KeyToScreen(set, "0", -1, next), "");
 }
 
+// A message from sender `ip` with that terminal address and synchro number.
+tMessage msg(const char* ip, int address, int synchro)
+{
+    tMessage m;
+    m.sIP = ip;
+    m.iTermAddress = static_cast<std::int16_t>(address);
+    m.iSynchro = static_cast<std::int16_t>(synchro);
+    return m;
+}
+
 TEST(TerminalTable, RepeatsNewMessagesAddressesAndTheBound)
 {
     TerminalTable t;
-    auto msg = [](const char* ip, int address, int synchro) {
-        tMessage m;
-        m.sIP = ip;
-        m.iTermAddress = static_cast<std::int16_t>(address);
-        m.iSynchro = static_cast<std::int16_t>(synchro);
-        return m;
-    };
     EXPECT_FALSE(t.findByAddress(0));
     EXPECT_EQ(t.arrive(msg("a", 0, 1)).kind, TerminalTable::Arrival::NewTerminal);
     EXPECT_EQ(t.findByAddress(0), 0u);
@@ -265,13 +268,6 @@ TEST(TerminalTable, RepeatsNewMessagesAddressesAndTheBound)
 // whatever other entries leave, until that one leaves itself.
 TEST(TerminalTable, TheFirstSenderOfAnAddressStaysFirst)
 {
-    auto msg = [](const char* ip, int address, int synchro) {
-        tMessage m;
-        m.sIP = ip;
-        m.iTermAddress = static_cast<std::int16_t>(address);
-        m.iSynchro = static_cast<std::int16_t>(synchro);
-        return m;
-    };
     const auto firstOf = [](const TerminalTable& t, int address) {
         const auto i = t.findByAddress(static_cast<std::int16_t>(address));
         return i ? t[*i].MsgIn.sIP : std::string("none");

@@ -235,25 +235,23 @@ TEST_F(EndToEnd24, TwoSendersOfOneAddressAreServedApart)
     EXPECT_EQ(a.screen(), 4);
     EXPECT_EQ(lastAnswer(b), bravo);
 
-    // One leaving releases itself only; the one that stays is still served and found.
-    b.disconnect();
-    ASSERT_TRUE(served(b, 4, 3));
-    ASSERT_TRUE(loop_.processEventsUntil([&] { return control_->Terminals().size() == 1; }, 5000ms));
-    EXPECT_EQ(control_->GetIP(a.address()), a.ip());
-    a.input(2, "STILL");
-    ASSERT_TRUE(served(a, 4, 4));
-    b.connect();
-    ASSERT_TRUE(served(b, 5, 4));
-    a.disconnect();
-    ASSERT_TRUE(served(a, 5, 4));
-    ASSERT_TRUE(loop_.processEventsUntil([&] { return control_->Terminals().size() == 1; }, 5000ms));
-    EXPECT_EQ(control_->GetIP(b.address()), b.ip());
-    b.input(2, "LAST");
-    ASSERT_TRUE(served(b, 6, 5));
-    EXPECT_NE(lastAnswer(b).find("LAST"), std::string::npos);
-    EXPECT_EQ(host_->events.size(), 9u);
-    loop_.processEventsUntil([] { return false; }, 20ms);
-    EXPECT_EQ(a.poll(), 0);
+    // One leaving releases itself only; the one that stays is still served and found, also once
+    // the other is back. Then the other way round.
+    const std::pair<SimTerminal24*, SimTerminal24*> rounds[] = {{&b, &a}, {&a, &b}};
+    for (const auto& [leaving, staying] : rounds) {
+        SCOPED_TRACE(leaving->ip() + " leaves");
+        leaving->disconnect();
+        ASSERT_TRUE(served(*leaving, leaving->acks() + 1, leaving->answers()));
+        ASSERT_TRUE(loop_.processEventsUntil([&] { return control_->Terminals().size() == 1; }, 5000ms));
+        EXPECT_EQ(control_->GetIP(staying->address()), staying->ip());
+        leaving->connect();
+        ASSERT_TRUE(served(*leaving, leaving->acks() + 1, leaving->answers() + 1));
+        staying->input(2, "STILL");
+        ASSERT_TRUE(served(*staying, staying->acks() + 1, staying->answers() + 1));
+        EXPECT_NE(lastAnswer(*staying).find("STILL"), std::string::npos);
+        EXPECT_EQ(control_->GetIP(staying->address()), staying->ip());
+    }
+    EXPECT_EQ(host_->events.size(), 10u);
     checkNoFaults();
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/settings/Settings.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <utility>
+
 using namespace ravlin;
 using namespace ravlin::runtime;
 using namespace std::chrono_literals;
@@ -66,6 +70,19 @@ TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
         EXPECT_EQ(trace_[0].rfind("Launching Ravlin 2.4Ghz... - ", 0), 0u);
         EXPECT_EQ(trace_[1].rfind("Opening File: " + c.path + ". - ", 0), 0u);
         EXPECT_EQ(trace_.back().rfind(c.trace, 0), 0u);
+    }
+
+    // A folder or a FIFO given as the screen file: the trace says what it is.
+    std::filesystem::create_directory(dir_ / "dir.ecr");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ecr").c_str(), 0600), 0);
+    for (const auto& [name, what] : {std::pair{"dir.ecr", "is a folder"}, std::pair{"fifo.ecr", "is a named pipe (FIFO)"}}) {
+        const std::string path = (dir_ / name).string();
+        trace_.clear();
+        EXPECT_EQ(open(path), orfOpenFileError);
+        ASSERT_GE(trace_.size(), 2u);
+        EXPECT_EQ(trace_[trace_.size() - 2].rfind(path + ": " + what + ", not a regular file. - ", 0), 0u)
+            << trace_[trace_.size() - 2];
+        EXPECT_EQ(trace_.back().rfind("[ERROR] opening file !!! - ", 0), 0u);
     }
 
     // A port that is taken.

@@ -1,0 +1,37 @@
+#!/bin/sh
+# usage: demarrage_designer.sh <Generator> <windows file>
+# Starts the designer on $DISPLAY (no window manager) and waits until its start-up has ended:
+# either a dialog box has come up, or the main window is shown and the splash has gone. A box
+# shown during start-up holds it (it is modal, and the splash closes only once the main window
+# has loaded), so the splash gone means no box came. Then writes the program's top-level
+# windows to the windows file, one a line: <map state> <window type> "<title>".
+programme=$1
+sortie=$2
+
+# Windows are told apart by what they are (their type as the window system knows it), never by
+# their title: the splash and the message boxes all carry the program's title.
+fenetres() {
+  for w in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-fA-F]*\) ".*/\1/p'); do
+    etat=$(xwininfo -id "$w" | sed -n 's/^ *Map State: *//p')
+    type=$(xprop -id "$w" _NET_WM_WINDOW_TYPE | sed -n 's/.*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
+    titre=$(xprop -id "$w" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = //p')
+    echo "${etat:-gone} ${type:-NONE} ${titre:-\"\"}"
+  done
+}
+
+"$programme" &
+p=$!
+# The limit only bounds a start-up that never ends; the loop leaves on the event.
+fin=$(($(date +%s) + 120))
+while :; do
+  fenetres > "$sortie.tmp"
+  mv "$sortie.tmp" "$sortie"
+  grep -q '^IsViewable DIALOG ' "$sortie" && break
+  grep -q '^IsViewable NORMAL "Menu Creation' "$sortie" && ! grep -q '^IsViewable SPLASH ' "$sortie" && break
+  kill -0 "$p" 2>/dev/null || break
+  [ "$(date +%s)" -lt "$fin" ] || break
+  sleep 0.1
+done
+kill "$p" 2>/dev/null
+wait "$p"
+exit 0

@@ -11,12 +11,13 @@ sortie=$2
 # Windows are told apart by what they are (their type as the window system knows it), never by
 # their title: the splash and the message boxes all carry the program's title.
 fenetres() {
-  for w in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-fA-F]*\) ".*/\1/p'); do
-    etat=$(xwininfo -id "$w" | sed -n 's/^ *Map State: *//p')
-    type=$(xprop -id "$w" _NET_WM_WINDOW_TYPE | sed -n 's/.*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
-    titre=$(xprop -id "$w" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = //p')
-    echo "${etat:-gone} ${type:-NONE} ${titre:-\"\"}"
-  done
+  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-fA-F]*\) \(".*"\): (.*/\1 \2/p' |
+    while read -r w titre; do
+      etat=$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: *//p')
+      type=$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null |
+        sed -n 's/.*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
+      echo "${etat:-gone} ${type:-NONE} $titre"
+    done
 }
 
 "$programme" &

@@ -224,9 +224,9 @@ TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)
 TEST_F(Installation, InstalledDesignerFindsItsLanguageFilesAndPictures)
 {
     if (!RAVLIN_HAS_DESIGNER) GTEST_SKIP() << "the designer is not built";
-    if (std::system("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null && "
+    if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && "
                     "command -v xprop >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run, xwininfo or xprop missing";
+        GTEST_SKIP() << "Xvfb, xwininfo or xprop missing";
     const fs::path partage = prefixe_ / "share" / "ravlin";
     EXPECT_TRUE(fs::exists(partage / "English.tra"));
     EXPECT_FALSE(fs::exists(prefixe_ / "bin" / "English.tra"));
@@ -243,9 +243,8 @@ TEST_F(Installation, InstalledDesignerFindsItsLanguageFilesAndPictures)
         SCOPED_TRACE(c.retire ? c.retire : "nothing taken away");
         if (c.retire) ASSERT_TRUE(fs::remove(partage / c.retire));
         fs::remove(fenetres);
-        commande("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" RAVLIN_SOURCE_DIR
-                 "/host/tests/demarrage_designer.sh' '" + (prefixe_ / "bin" / "Generator").string() + "' '" +
-                     fenetres.string() + "'",
+        commande("sh '" RAVLIN_SOURCE_DIR "/host/tests/demarrage_designer.sh' '" +
+                     (prefixe_ / "bin" / "Generator").string() + "' '" + fenetres.string() + "'",
                  dossier_.chemin() / "xvfb.log");
         const std::string liste = LitOctets(fenetres.string());
         EXPECT_EQ(liste.find("IsViewable NORMAL \"Menu Creation") != std::string::npos, c.principale)

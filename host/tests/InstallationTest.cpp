@@ -219,30 +219,38 @@ TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)
 }
 
 // Started from the prefix under a virtual display, the designer reads its language file (its
-// main window takes the caption "Menu Creation" from it) and its terminal picture: no "could not
-// be found" message box, a window of the program titled with the program's title "Generator".
+// main window takes the caption "Menu Creation" from it) and its terminal picture: its start-up
+// ends with the main window up and no dialog box. Without one of them, a box says so.
 TEST_F(Installation, InstalledDesignerFindsItsLanguageFilesAndPictures)
 {
-    const fs::path generateur = prefixe_ / "bin" / "Generator";
     if (!RAVLIN_HAS_DESIGNER) GTEST_SKIP() << "the designer is not built";
-    if (std::system("command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run or xwininfo missing";
-    EXPECT_TRUE(fs::exists(prefixe_ / "share" / "ravlin" / "English.tra"));
+    if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null && "
+                    "command -v xprop >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb, xwininfo or xprop missing";
+    const fs::path partage = prefixe_ / "share" / "ravlin";
+    EXPECT_TRUE(fs::exists(partage / "English.tra"));
     EXPECT_FALSE(fs::exists(prefixe_ / "bin" / "English.tra"));
     ::setenv("XDG_CONFIG_HOME", (dossier_.chemin() / "config").c_str(), 1);
     ::setenv("RAVLIN_DATA_DIR", (dossier_.chemin() / "etat").c_str(), 1);
     const fs::path fenetres = dossier_.chemin() / "fenetres.txt";
-    const std::string script =
-        "'" + generateur.string() + "' & p=$!; for i in $(seq 100); do sleep 0.2; "
-        "xwininfo -root -tree > '" + fenetres.string() + "'; grep -q '\"Menu Creation' '" + fenetres.string() +
-        "' && break; done; sleep 1; xwininfo -root -tree > '" + fenetres.string() + "'; kill $p; wait $p";
-    std::ofstream(dossier_.chemin() / "designer.sh") << script << "\n";
-    commande("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
-                 (dossier_.chemin() / "designer.sh").string() + "'",
-             dossier_.chemin() / "xvfb.log");
-    const std::string liste = LitOctets(fenetres.string());
-    EXPECT_NE(liste.find("\"Menu Creation"), std::string::npos) << liste << LitOctets(dossier_ / "xvfb.log");
-    EXPECT_EQ(liste.find("\"Generator\": (\""), std::string::npos) << liste;
+    // Each case takes one more file away from the prefix.
+    const struct {
+        const char* retire;
+        bool principale;
+        bool boite;
+    } cas[] = {{nullptr, true, false}, {"tK43.pfo", true, true}, {"English.tra", false, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.retire ? c.retire : "nothing taken away");
+        if (c.retire) ASSERT_TRUE(fs::remove(partage / c.retire));
+        fs::remove(fenetres);
+        commande("sh '" RAVLIN_SOURCE_DIR "/host/tests/demarrage_designer.sh' '" +
+                     (prefixe_ / "bin" / "Generator").string() + "' '" + fenetres.string() + "'",
+                 dossier_.chemin() / "xvfb.log");
+        const std::string liste = LitOctets(fenetres.string());
+        EXPECT_EQ(liste.find("IsViewable NORMAL \"Menu Creation") != std::string::npos, c.principale)
+            << liste << LitOctets(dossier_ / "xvfb.log");
+        EXPECT_EQ(liste.find("IsViewable DIALOG ") != std::string::npos, c.boite) << liste;
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     void setScreen(std::int16_t s) { screen_ = s; }
     std::int16_t synchro() const { return synchro_; }
     std::int16_t dev() const { return dev_; }
+    std::uint16_t station() const { return station_; }
     std::int16_t address() const { return address_; }
 
 private:

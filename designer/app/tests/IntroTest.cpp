@@ -63,17 +63,21 @@ TEST_F(Demarrage, FrenchSettingReadsTheFrenchFile)
 TEST_F(Demarrage, ClickAndKeyPressLeaveTheSplash)
 {
     intro->Form_Load();
+    // Only the click or the key may leave: the splash's own tick would come whenever the events
+    // are processed 2.1 s after the start, which a slow machine reaches within the test.
+    intro->Timer1->stop();
     intro->show();
     // The labels and the picture are not the frame's background.
     for (QWidget* w : std::initializer_list<QWidget*>{intro->lblVersion, intro->lblCompanyProduct, intro->Image1})
         QTest::mouseClick(w, Qt::LeftButton);
     EXPECT_EQ(principales, 0);
-    EXPECT_TRUE(intro->Timer1->isActive());
+    EXPECT_FALSE(intro->Quitte());
     QTest::mouseClick(intro->Frame1, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(principales, 1);
 
     Intro autre(etat, dialogues, reglages, [this] { ++principales; });
     autre.Form_Load();
+    autre.Timer1->stop();
     autre.show();
     QTest::keyClick(&autre, Qt::Key_Space);
     EXPECT_EQ(principales, 2);  // a key press goes on to the main window too

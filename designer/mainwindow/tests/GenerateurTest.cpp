@@ -390,6 +390,10 @@ TEST_F(Banc, StartUpSequenceFromTheSplash)
         principale->Form_Load();
     });
     intro.Form_Load();
+    // The test gives the tick itself: the timer's own would come whenever the events are
+    // processed 2.1 s after the start, which a slow machine reaches within the test.
+    EXPECT_TRUE(intro.Timer1->isActive());
+    intro.Timer1->stop();
     intro.show();
     EXPECT_EQ(neuf.iModele, 3);
     EXPECT_EQ(neuf.sLangue, "English");

@@ -141,7 +141,9 @@ TEST_F(Link, FramingFaultsGiveTheirResult) {
         SCOPED_TRACE(f.name);
         ScriptedLine l;
         FrameLink k;
-        k.attach(&l, 25, nullptr);
+        // The scripted line never waits, so the read time-out only bounds the retries after a
+        // line error: there the answer, not the clock, must end them, however slow the machine.
+        k.attach(&l, f.errorsFirst > 0 ? 2000 : 25, nullptr);
         l.answerAfterErrors(f.answer, f.errorsFirst);
         uint8_t buf[245];
         int len = -1;

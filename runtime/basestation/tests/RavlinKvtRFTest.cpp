@@ -13,24 +13,27 @@ protected:
     {
         host_ = std::make_unique<testkit::ScriptedHost>(*control_, reference_, testkit::ScriptedHost::Layout{8, 4, 0});
     }
-    // Each terminal sends, then repeats while its answer is late, as terminals do.
+    // Each terminal sends, then repeats while its answer is late, as terminals do. Late is
+    // counted in polls of its station, not in time: repeats paced by the clock would outrun a
+    // slow machine's polling and pile up at the station.
     bool exchange(std::vector<test::KvtTerminal*> terms, const std::function<void(test::KvtTerminal&)>& send)
     {
+        constexpr std::size_t kPollsBeforeARepeat = 6;
         std::map<test::KvtTerminal*, std::size_t> before;
-        std::map<test::KvtTerminal*, std::chrono::steady_clock::time_point> sent;
+        std::map<test::KvtTerminal*, std::size_t> sent;
         for (auto* t : terms) {
             before[t] = t->received().size();
             send(*t);
-            sent[t] = std::chrono::steady_clock::now();
+            sent[t] = sim_->newPolls(t->station());
         }
         return wait([&] {
             bool done = true;
             for (auto* t : terms) {
                 const auto got = t->received();
                 const bool answered = got.size() > before[t] && got.back().iSynchro == t->synchro();
-                if (!answered && std::chrono::steady_clock::now() - sent[t] > 300ms) {
+                if (!answered && sim_->newPolls(t->station()) >= sent[t] + kPollsBeforeARepeat) {
                     t->repeat();
-                    sent[t] = std::chrono::steady_clock::now();
+                    sent[t] = sim_->newPolls(t->station());
                 }
                 done = done && answered;
             }

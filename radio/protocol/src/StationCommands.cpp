@@ -32,7 +32,7 @@ void StationCommands::commandThreadMain(const CommandArgs& a) {
     default:
         line.unlock();
         lib.notices.error(QDX_ERR_UNKNOWN_COMMAND);
-        lib.notices.netClosedCb(0);
+        lib.notices.netClosedCb(0, lib.session_.load());
         return;
     }
     if (a.target < 2048 || a.target > 4095) {

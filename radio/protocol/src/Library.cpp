@@ -199,6 +199,8 @@ int32_t Library::lineOpen(QDXPH* h) {
     }
     h->pipeRead = fds[0];
     h->pipeWrite = fds[1];
+    // Library threads that hold a closed line call no host back while they do: this wait never
+    // waits for a callback in progress.
     std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
     port_ = std::move(port);
     if (h->serialTrace) serialTrace_.start(ravlin::platform::dataDir().string());
@@ -318,6 +320,12 @@ void Library::netCloseWork(uint64_t session, bool onHostThread) {
         if (!current) result = 0;
         else if (!joined || initialising_.load()) result = 0;
         else if (!netOpen_.load()) result = 1;
+        // The line closed under the network: the stations cannot be ended, and nothing is told
+        // while the line is held.
+        else if (!lineOpen_.load()) {
+            endSession(session);
+            result = 0;
+        }
         else result = polling.endPolling(session) ? 1 : 0;
     }
     if (current) reportNetClosed(session, result);

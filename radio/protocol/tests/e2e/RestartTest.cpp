@@ -46,7 +46,10 @@ TEST_F(RestartFromNotice, NetworkStartedAgainFromTheNoticeOnTheHostThread)
     ASSERT_TRUE(waitRecords(1, 10s));
     EXPECT_EQ(str(rec_->records().back().data), "after");
     rec_->setAfterHandled(nullptr);
-    rec_->runOnHost([&] { Do_Release_All(h_); }, 20s);
+    const auto closed = rec_->count(11);
+    rec_->setContinuePolling(false);
+    rec_->runOnHost([&] { EXPECT_EQ(Do_Net_Close(h_), 1); }, 20s);
+    ASSERT_TRUE(rec_->waitForCount(11, closed + 1, 10s));
     EXPECT_EQ(rec_->hostWaitTimeouts(), 0u);
 }
 
@@ -85,6 +88,60 @@ TEST_F(RestartFromNotice, NoticeOvertakenByAStartNamesItsOwnNetwork)
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], first) << "a late notice must name the network it ends";
     EXPECT_EQ(Do_Net_Session(h_), first + 1);
+}
+
+// A command thread that gets the line only after the host closed it, while the host opens the
+// line again: whatever the command thread tells, it tells without the line held, so the opening
+// goes on at once.
+TEST_F(RestartFromNotice, LineOpenedAgainWhileACommandFindsItClosed)
+{
+    addStations({1});
+    rec_->runOnHost([&] { ASSERT_EQ(Do_Line_Open(h_), 1); }, 20s);
+    std::atomic<int> step{0};
+    std::atomic<int> reopened{-1};
+    std::atomic<bool> waitedInVain{false};
+    std::thread::id host;
+    // The single exchange below fails and tells it on the host's thread, the line held: from
+    // there the host starts a command, whose thread waits for the line, and closes the line.
+    rec_->setAfterHandled([&](const CallbackEvent& ev) {
+        if (ev.slot == 1 && step.load() == 0) {
+            host = std::this_thread::get_id();
+            step = 1;
+            EXPECT_EQ(Do_Alive(h_), 1);
+            EXPECT_EQ(Do_Line_Close(h_), 1);
+            return;
+        }
+        // Traces are not forwarded by the recorder: this host waits for its thread for them too.
+        if (ev.slot != 12 || step.load() != 1 || std::this_thread::get_id() == host)
+            return;
+        int expected = 1;
+        if (!step.compare_exchange_strong(expected, 2))
+            return;
+        rec_->postToHost([&] { reopened = Do_Line_Open(h_); });
+        if (!rec_->waitFor([&] { return reopened.load() >= 0; }, 3s))
+            waitedInVain = true;
+    });
+    // The first callback of the command thread: meanwhile the host opens the line again.
+    rec_->setBeforeForward([&](int) {
+        int expected = 1;
+        if (std::this_thread::get_id() == host || !step.compare_exchange_strong(expected, 2))
+            return;
+        rec_->postToHost([&] { reopened = Do_Line_Open(h_); });
+    });
+    ASSERT_EQ(SetQDXPH_CmdSatAddr(h_, 9), 1); // no such station: the exchange times out
+    rec_->runOnHost(
+        [&] {
+            std::uint8_t buf[245];
+            std::uint16_t len = 0;
+            EXPECT_EQ(Do_Single_Poll(h_, buf, &len), 0);
+        },
+        20s);
+    ASSERT_TRUE(rec_->waitFor([&] { return reopened.load() >= 0; }, 10s));
+    rec_->setAfterHandled(nullptr);
+    rec_->setBeforeForward(nullptr);
+    EXPECT_EQ(reopened.load(), 1);
+    EXPECT_FALSE(waitedInVain.load()) << "the line's opening waited for a callback in progress";
+    EXPECT_EQ(rec_->hostWaitTimeouts(), 0u) << "the command thread waited in vain for the host";
 }
 
 } // namespace

@@ -320,12 +320,6 @@ void Library::netCloseWork(uint64_t session, bool onHostThread) {
         if (!current) result = 0;
         else if (!joined || initialising_.load()) result = 0;
         else if (!netOpen_.load()) result = 1;
-        // The line closed under the network: the stations cannot be ended, and nothing is told
-        // while the line is held.
-        else if (!lineOpen_.load()) {
-            endSession(session);
-            result = 0;
-        }
         else result = polling.endPolling(session) ? 1 : 0;
     }
     if (current) reportNetClosed(session, result);

@@ -32,9 +32,6 @@ elseif(RAVLIN_TSAN)
   set(RAVLIN_SANITIZER_LINK_OPTIONS -fsanitize=thread)
 endif()
 
-if(TARGET ravlin_radio_protocol)
-  set_target_properties(ravlin_radio_protocol PROPERTIES VERSION 1.0.0 SOVERSION 1)
-endif()
 if(TARGET ravlin_radio_linkcontrol AND TARGET ravlin_radio_protocol)
   # The link control loads the protocol library at run time with the host's library search
   # path: a host linking the control carries the library's folder in its run path. The tree's

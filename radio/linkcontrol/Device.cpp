@@ -62,7 +62,7 @@ bool Device::DataWrite(const Variant& data, std::int16_t len) {
     buffer = text::cp1252ToOem(buffer.substr(0, buffer.find('\0')));
     buffer.resize(kBuffer, '\0');
   }
-  if (!ctx_->usable()) return false;
+  if (!ctx_->ready()) return false;
   // A refused buffer or target must not let an older buffer go out.
   if (!ctx_->fns->setBuffer(ctx_->handle, reinterpret_cast<const std::uint8_t*>(buffer.data()), len) ||
       !ctx_->fns->setCmdTerm2W(ctx_->handle, static_cast<std::uint16_t>(devId_))) {

@@ -11,21 +11,35 @@ namespace {
 void* openLibrary(const std::filesystem::path& path, std::string& error) {
   // RTLD_NODELETE: library threads may still be finishing when the last control goes.
   const int flags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
-  if (!path.empty()) {
-    void* h = ::dlopen(path.c_str(), flags);
-    if (!h) error = "Cannot load " + path.string() + ": " + ::dlerror();
+  std::string reasons;
+  auto tryOpen = [&](const std::string& name) -> void* {
+    if (void* h = ::dlopen(name.c_str(), flags)) return h;
+    const char* why = ::dlerror();
+    const std::string reason = why ? why : name + ": not loaded";
+    if (reasons.find(reason) == std::string::npos) reasons += (reasons.empty() ? "" : "; ") + reason;
+    return nullptr;
+  };
+  std::error_code ec;
+  if (!path.empty() && !std::filesystem::is_directory(path, ec)) {
+    void* h = tryOpen(path.string());
+    if (!h) error = "Cannot load " + path.string() + ": " + reasons;
     return h;
   }
-  // Beside the program, then in the lib folder of a build tree (programs in bin/).
-  for (const auto& candidate : {platform::programFile(LibraryBinding::kLibraryName),
-                                platform::programDir() / ".." / "lib" / LibraryBinding::kLibraryName}) {
-    if (std::filesystem::exists(candidate)) {
-      if (void* h = ::dlopen(candidate.c_str(), flags)) return h;
-    }
+  const char* const names[] = {LibraryBinding::kVersionedName, LibraryBinding::kLibraryName};
+  if (!path.empty()) {
+    for (const char* name : names)
+      if (void* h = tryOpen((path / name).string())) return h;
+  } else {
+    // Beside the program, then in the lib folder of a build tree or an install (programs in bin/).
+    for (const auto& dir : {platform::programDir(), platform::programDir() / ".." / "lib"})
+      for (const char* name : names)
+        if (std::filesystem::exists(dir / name, ec))
+          if (void* h = tryOpen((dir / name).string())) return h;
+    for (const char* name : names)
+      if (void* h = tryOpen(name)) return h;
   }
-  void* h = ::dlopen(LibraryBinding::kLibraryName, flags);
-  if (!h) error = std::string("Cannot load ") + LibraryBinding::kLibraryName + ": " + ::dlerror();
-  return h;
+  error = std::string("Cannot load ") + LibraryBinding::kLibraryName + ": " + reasons;
+  return nullptr;
 }
 
 }  // namespace
@@ -73,6 +87,7 @@ LibraryBinding::LibraryBinding(const std::filesystem::path& path) {
   bind(fns_.setCmdSatAddr, 27);
   bind(fns_.setCmdTerm2W, 28);
   bind(fns_.setCallback, 30);
+  if (QDX_Proc p = byOrdinal(37)) fns_.netSession = reinterpret_cast<decltype(fns_.netSession)>(p);
   ok_ = !missing;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The radio protocol library as the control binds it: libqdxcli32.so loaded with dlopen (from
-// the program folder first, then the default search path) and each function taken by its
-// ordinal through QDX_GetProcByOrdinal. A library stays loaded for the rest of the process: its
-// threads may outlive a control for a moment.
+// The radio protocol library as the control binds it: loaded with dlopen by its versioned name
+// libqdxcli32.so.1, else by libqdxcli32.so (from the program folder first, then the default
+// search path), and each function taken by its ordinal through QDX_GetProcByOrdinal. A library
+// stays loaded for the rest of the process: its threads may outlive a control for a moment.
 
 #include "qdxcli32.h"
 
@@ -12,7 +12,8 @@
 
 namespace ravlin::linkcontrol {
 
-// The 25 functions the control uses, by their ordinals.
+// The functions the control uses, by their ordinals; netSession may be missing from an older
+// library.
 struct QdxFunctions {
   decltype(&Do_Line_Open) lineOpen = nullptr;              // 1
   decltype(&Do_Net_Open) netOpen = nullptr;                // 2
@@ -39,14 +40,17 @@ struct QdxFunctions {
   decltype(&SetQDXPH_CmdSatAddr) setCmdSatAddr = nullptr;  // 27
   decltype(&SetQDXPH_CmdTerm2W) setCmdTerm2W = nullptr;    // 28
   decltype(&SetQDXPH_Callback) setCallback = nullptr;      // 30
+  decltype(&Do_Net_Session) netSession = nullptr;          // 37, optional
 };
 
 class LibraryBinding {
  public:
   static constexpr const char* kLibraryName = "libqdxcli32.so";
+  static constexpr const char* kVersionedName = "libqdxcli32.so.1";
 
-  // Loads and binds. `path` empty: the program folder, then the default search path. On failure
-  // functions() is null and error() says what was missing.
+  // Loads and binds. `path` empty: the program folder, then the default search path; a folder:
+  // the library's names in it; else that file. On failure functions() is null and error() says
+  // what was missing, with the loader's reasons.
   explicit LibraryBinding(const std::filesystem::path& path = {});
 
   const QdxFunctions* functions() const { return ok_ ? &fns_ : nullptr; }

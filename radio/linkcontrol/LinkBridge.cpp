@@ -134,13 +134,15 @@ void onStatus(std::int32_t id, const std::uint8_t* status) {
 void onNetClosed(std::int32_t flag) {
   auto shared = currentShared();
   if (!shared) return;
-  const std::uint64_t epoch = shared->netEpoch.load();
+  // The library names the network it tells of: a start on the host's thread may have overtaken
+  // the notice.
+  const auto session = shared->netSession.load();
+  const std::uint64_t epoch = session ? session(nullptr) : shared->netEpoch.load();
   auto apply = [shared, flag, epoch] {
     if (shared->control) shared->control->onNetClosed(flag, epoch);
   };
   // On the host's thread (nothing was polling) it is handled at once. From a library thread it
-  // is posted: the library tells it while no network may start, and the host's thread may be
-  // starting one right then.
+  // is posted, as the host's thread may be starting a network right then.
   if (shared->loop.isOwnerThread())
     apply();
   else

@@ -24,8 +24,10 @@ struct LinkShared {
   std::atomic<std::int32_t> synchro{1};
   std::atomic<std::int32_t> timerMs{500};
   std::atomic<std::int32_t> continuePolling{1};
-  // Networks opened so far (owner thread writes): tags the library's network-closed notices.
+  // The network opened last (owner thread writes): tags the library's network-closed notices.
+  // The library's own number where it gives one (netSession), else a count of the opens.
   std::atomic<std::uint64_t> netEpoch{0};
+  std::atomic<decltype(&Do_Net_Session)> netSession{nullptr};
   std::atomic<bool> pendingNotice{true};
   std::atomic<std::int64_t> lastPostMs{INT64_MIN / 2};
   std::mutex timerMutex;

@@ -16,8 +16,16 @@ struct LinkContext {
   QDXPH* handle = nullptr;
   ControlLog log;
   std::function<void(ControlError)> raiseError;
+  // Tells the host why there is no library, at the first call that needs it.
+  std::function<void()> reportUnusable;
 
   bool usable() const { return fns && handle; }
+  // For a host's call that needs the library.
+  bool ready() const {
+    if (usable()) return true;
+    if (reportUnusable) reportUnusable();
+    return false;
+  }
   void error(ControlError e) const {
     if (raiseError) raiseError(e);
   }

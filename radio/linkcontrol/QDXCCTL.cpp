@@ -45,6 +45,7 @@ QDXCCTL::QDXCCTL(platform::EventLoop& loop, QDXCCTLOptions options)
   bridge::setCurrent(shared_);
 
   context_->raiseError = [this](ControlError e) { raiseError(e); };
+  context_->reportUnusable = [this] { reportLibraryError(); };
   sats_ = std::make_shared<Sats>(context_);
   devices_ = std::make_shared<linkcontrol::Devices>(context_);
   buildDispatch();
@@ -90,6 +91,7 @@ QDXCCTL::~QDXCCTL() {
   }
   context_->handle = nullptr;
   context_->raiseError = nullptr;
+  context_->reportUnusable = nullptr;
   context_->log.write("Destroy the control Window\n");
 }
 
@@ -108,16 +110,21 @@ void QDXCCTL::setupLibrary() {
   if (!fns) {
     context_->log.writef("Error loading the radio protocol library: %s\n", libraryError_.c_str());
     raiseError(errors::kHandle);
+    libraryErrorPending_ = true;
     return;
   }
   QDXPH* h = fns->newRecord();
   if (!h) {
     libraryError_ = "QDXPH_New failed";
     raiseError(errors::kHandle);
+    libraryErrorPending_ = true;
     return;
   }
   context_->fns = fns;
   context_->handle = h;
+  shared_->netSession.store(fns->netSession);
+  // Networks another control of the process started are not this control's.
+  if (fns->netSession) shared_->netEpoch.store(fns->netSession(h));
   fns->resetRecord(h);
   shared_->continuePolling.store(1);
   applyLinkSettings();
@@ -141,10 +148,18 @@ bool QDXCCTL::applyLinkSettings() {
   return comOk;
 }
 
-void QDXCCTL::raiseError(ControlError e) {
-  const std::string text = controlString(e.textId);
+void QDXCCTL::raiseError(ControlError e, const std::string& reason) {
+  std::string text = controlString(e.textId);
+  if (!reason.empty()) text += ": " + reason;
   context_->log.writef("Error: %d Description: %s\n", e.id, text.c_str());
   sinks_.fire([&](IQDXCCTLEvents& l) { l.ErrorEvent(e.id, text); });
+}
+
+void QDXCCTL::reportLibraryError() {
+  // Raised at construction, it reached no listener: told again, with the reason, until one hears.
+  if (!libraryErrorPending_ || sinks_.size() == 0) return;
+  libraryErrorPending_ = false;
+  raiseError(errors::kHandle, libraryError_);
 }
 
 HResult QDXCCTL::setEnabled(bool v) {
@@ -228,7 +243,7 @@ bool QDXCCTL::OpenLine() {
     return false;
   }
   if (lineOpen_ && networkStatus_ == kLineOpen) return true;
-  if (!context_->usable()) {
+  if (!context_->ready()) {
     raiseError(errors::kOpenLine);
     return false;
   }
@@ -257,13 +272,16 @@ bool QDXCCTL::OpenNetwork() {
     raiseError(errors::kNetworkAlreadyOpen);
     return true;
   }
-  if (!context_->usable()) return false;
+  if (!context_->ready()) return false;
   shared_->continuePolling.store(1);  // a line reopened above closed the network before
   sats_->SetPollAddresses();
   switch (context_->fns->netOpen(context_->handle)) {
     case 0:
       // Whatever the library still tells of the network before belongs to that one.
-      shared_->netEpoch.fetch_add(1);
+      if (context_->fns->netSession)
+        shared_->netEpoch.store(context_->fns->netSession(context_->handle));
+      else
+        shared_->netEpoch.fetch_add(1);
       closeRequested_ = false;
       networkStatus_ = kNetworkOpen;
       context_->log.write("Network opened ...\n");
@@ -285,7 +303,7 @@ bool QDXCCTL::OpenNetwork() {
 
 bool QDXCCTL::CloseNetwork() {
   shared_->continuePolling.store(0);
-  if (!context_->usable()) {
+  if (!context_->ready()) {
     raiseError(errors::kCloseNetwork);
     return false;
   }
@@ -329,7 +347,7 @@ bool QDXCCTL::CloseLine() {
 }
 
 std::string QDXCCTL::GetDLLVersion() const {
-  if (!context_->usable()) return {};
+  if (!context_->ready()) return {};
   std::array<char, 256> buf{};
   context_->fns->getVersion(buf.data());
   return std::string(buf.data(), strnlen(buf.data(), buf.size()));
@@ -351,7 +369,7 @@ void QDXCCTL::GetLostFrameBehaviour(std::int16_t& send2pc, std::int16_t& timeNot
 }
 
 bool QDXCCTL::LostFrame(std::int16_t send2pc) {
-  if (!context_->usable()) return false;
+  if (!context_->ready()) return false;
   return context_->fns->lostFrame(context_->handle, send2pc == -1 ? 1 : 0) == 1;
 }
 

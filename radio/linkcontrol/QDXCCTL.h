@@ -143,7 +143,9 @@ class QDXCCTL {
   const platform::Dispatch& dispatch() const { return dispatch_; }
   const ControlLog& log() const { return context_->log; }
   // Raises ErrorEvent with one of the control's own errors and logs it.
-  void raiseError(ControlError e);
+  // reason, when given, follows the error's own text.
+  void raiseError(ControlError e, const std::string& reason = {});
+  void reportLibraryError();
 
   // The library's notices, on the owner thread (called through the event loop).
   void onDataMessage();
@@ -183,6 +185,7 @@ class QDXCCTL {
   std::shared_ptr<LinkContext> context_;
   std::shared_ptr<LinkShared> shared_;
   std::string libraryError_;
+  bool libraryErrorPending_ = false;
   platform::EventSinks<IQDXCCTLEvents> sinks_;
   platform::Dispatch dispatch_;
   std::shared_ptr<Sats> sats_;

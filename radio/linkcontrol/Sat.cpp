@@ -12,7 +12,7 @@ HResult Sat::setSatID(std::int16_t v) {
 }
 
 HResult Sat::Enabled(std::int32_t& out) {
-  if (!ctx_->usable() || satId_ < 0) return HResult::False;
+  if (!ctx_->ready() || satId_ < 0) return HResult::False;
   if (!ctx_->fns->setCmdSatAddr(ctx_->handle, static_cast<std::uint16_t>(satId_))) return HResult::False;
   std::int32_t state = 0;
   if (!ctx_->fns->getSatState(ctx_->handle, &state)) return HResult::False;
@@ -23,7 +23,7 @@ HResult Sat::Enabled(std::int32_t& out) {
 
 HResult Sat::setEnabled(std::int32_t v) {
   const bool on = v != 0;
-  if (!ctx_->usable() || satId_ < 0) return on == (enabled_ != 0) ? HResult::Ok : HResult::False;
+  if (!ctx_->ready() || satId_ < 0) return on == (enabled_ != 0) ? HResult::Ok : HResult::False;
   if (!ctx_->fns->setCmdSatAddr(ctx_->handle, static_cast<std::uint16_t>(satId_))) return HResult::False;
   // The stored value may predate the library's own state (a new Sat takes 1, the library may
   // have switched the station off): the put is skipped only when the library already agrees.
@@ -38,17 +38,17 @@ HResult Sat::setEnabled(std::int32_t v) {
 }
 
 HResult Sat::command(std::int32_t (*fn)(QDXPH*)) {
-  if (!ctx_->usable() || satId_ < 0) return HResult::False;
+  if (!ctx_->ready() || satId_ < 0) return HResult::False;
   if (!ctx_->fns->setCmdSatAddr(ctx_->handle, static_cast<std::uint16_t>(satId_))) return HResult::False;
   return fn(ctx_->handle) ? HResult::Ok : HResult::False;
 }
 
-HResult Sat::Alive() { return ctx_->usable() ? command(ctx_->fns->alive) : HResult::False; }
-HResult Sat::GetConfiguration() { return ctx_->usable() ? command(ctx_->fns->getConfig) : HResult::False; }
-HResult Sat::GetStatus() { return ctx_->usable() ? command(ctx_->fns->status) : HResult::False; }
+HResult Sat::Alive() { return ctx_->ready() ? command(ctx_->fns->alive) : HResult::False; }
+HResult Sat::GetConfiguration() { return ctx_->ready() ? command(ctx_->fns->getConfig) : HResult::False; }
+HResult Sat::GetStatus() { return ctx_->ready() ? command(ctx_->fns->status) : HResult::False; }
 
 HResult Sat::SetConfiguration() {
-  if (!ctx_->usable() || satId_ < 0) return HResult::False;
+  if (!ctx_->ready() || satId_ < 0) return HResult::False;
   StationConfig c = cfg_;
   c.stationId = newSatId_;
   c.pid = 0;

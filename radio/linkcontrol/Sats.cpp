@@ -55,7 +55,7 @@ std::shared_ptr<Sat> Sats::Satellite(const Variant& satId) const {
 }
 
 std::int32_t Sats::SetPollAddresses() const {
-  if (!ctx_->usable()) return 0;
+  if (!ctx_->ready()) return 0;
   std::vector<std::uint16_t> ids;
   for (const auto& s : items_) {
     if (ids.size() == QDX_MAX_STATIONS) break;

@@ -236,10 +236,19 @@ void CallbackRecorder::record(CallbackEvent ev)
 {
     if (ev.thread == std::thread::id())
         ev.thread = std::this_thread::get_id();
-    std::lock_guard lk(mu_);
-    events_.push_back(std::move(ev));
-    ++generation_;
-    cv_.notify_all();
+    {
+        std::lock_guard lk(mu_);
+        events_.push_back(ev);
+        ++generation_;
+        cv_.notify_all();
+    }
+    std::function<void(const CallbackEvent&)> hook;
+    {
+        std::lock_guard lk(hookMu_);
+        hook = afterHandled_;
+    }
+    if (hook)
+        hook(ev);
 }
 
 void CallbackRecorder::onDataReady()
@@ -386,6 +395,12 @@ void CallbackRecorder::setBeforeForward(std::function<void(int slot)> hook)
 {
     std::lock_guard lk(hookMu_);
     beforeForward_ = std::move(hook);
+}
+
+void CallbackRecorder::setAfterHandled(std::function<void(const CallbackEvent&)> hook)
+{
+    std::lock_guard lk(hookMu_);
+    afterHandled_ = std::move(hook);
 }
 
 void CallbackRecorder::beforeForward(int slot)

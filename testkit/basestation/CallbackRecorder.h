@@ -74,6 +74,8 @@ public:
     void postToHost(std::function<void()> fn);
     // Runs on the library's thread at each callback that goes to the host thread, before it goes.
     void setBeforeForward(std::function<void(int slot)> hook);
+    // Runs where a callback is handled (the host thread in HostThread delivery), once it is recorded.
+    void setAfterHandled(std::function<void(const CallbackEvent&)> hook);
     // How often a library thread gave up waiting for the host thread.
     std::size_t hostWaitTimeouts() const;
 
@@ -120,6 +122,7 @@ private:
 
     std::mutex hookMu_;
     std::function<void(int)> beforeForward_;
+    std::function<void(const CallbackEvent&)> afterHandled_;
 
     std::mutex hostMu_;
     std::condition_variable hostCv_;

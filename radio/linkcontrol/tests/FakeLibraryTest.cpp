@@ -6,6 +6,8 @@
 #include "radio/linkcontrol/QDXCCTL.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,16 +61,90 @@ void writePipe(const FakeQdxState& fake, const std::vector<std::uint8_t>& bytes)
 }
 
 TEST_F(FakeLibrary, AMissingLibraryLeavesAControlThatRefusesTheLink) {
-  auto c = make((folders_.root() / "libqdxcli32.so").c_str());
+  const auto missing = folders_.root() / "libqdxcli32.so";
+  auto c = make(missing.c_str());
   EXPECT_NE(c->libraryError().find("Cannot load"), std::string::npos);
   const auto log = folders_.logText();
   EXPECT_NE(log.find("\tError loading the radio protocol library: Cannot load"), std::string::npos);
   EXPECT_NE(log.find("\tError: 23 Description: Error on creating Zentrol ATL Control Handle\n"), std::string::npos);
   EXPECT_FALSE(c->OpenNetwork());
-  EXPECT_EQ(events_.seen, std::vector<std::string>{"Error 2 Error on opening serial line"});
+  // The reason, with the loader's own words, before the call's error; told once.
+  ASSERT_EQ(events_.seen.size(), 2u);
+  EXPECT_EQ(events_.seen[0], "Error 23 Error on creating Zentrol ATL Control Handle: Cannot load " + missing.string() +
+                                 ": " + missing.string() + ": cannot open shared object file: No such file or directory");
+  EXPECT_EQ(events_.seen[1], "Error 2 Error on opening serial line");
   EXPECT_EQ(c->Satellites()->Add(1), HResult::False);  // no library to take the poll list
   EXPECT_EQ(c->GetDLLVersion(), "");
+  EXPECT_FALSE(c->OpenLine());
+  EXPECT_EQ(events_.count("Error 23"), 1u);
 }
+
+// The reason waits for a listener: a control whose host connects late still hears it.
+TEST_F(FakeLibrary, TheLoadErrorWaitsForAListener) {
+  QDXCCTLOptions options;
+  options.libraryPath = folders_.root() / "none" / "libqdxcli32.so";
+  QDXCCTL c(loop_, options);
+  EXPECT_FALSE(c.OpenLine());
+  c.Advise(&events_);
+  EXPECT_EQ(c.GetDLLVersion(), "");
+  ASSERT_EQ(events_.seen.size(), 1u);
+  EXPECT_EQ(events_.seen[0].rfind("Error 23 Error on creating Zentrol ATL Control Handle: Cannot load ", 0), 0u);
+}
+
+// A folder given to the control holds the library under its names: the versioned one first.
+struct FolderCase {
+  const char* name;
+  const char* versioned;    // what libqdxcli32.so.1 is: a fake library, "text", or none
+  const char* unversioned;  // the same for libqdxcli32.so
+  const char* error;        // start of the load error; empty when the library binds
+  const char* reason;       // a part of the loader's reason the host hears
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class LibraryFolder : public FakeLibrary, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(LibraryFolder, LoadsByTheVersionedNameThenThePlainOne) {
+  const FolderCase& k = GetParam();
+  const auto dir = folders_.root() / "lib";
+  std::filesystem::create_directories(dir);
+  auto place = [&](const char* what, const char* name) {
+    if (!what) return;
+    if (std::string(what) == "text") {
+      std::ofstream(dir / name) << std::string(200, 'x');  // longer than an ELF header
+      return;
+    }
+    std::filesystem::create_symlink(std::string(what) == "fake" ? RAVLIN_FAKEQDX_PATH : RAVLIN_FAKEQDX_NOORDINAL_PATH,
+                                    dir / name);
+  };
+  place(k.versioned, "libqdxcli32.so.1");
+  place(k.unversioned, "libqdxcli32.so");
+  auto c = make(dir.c_str());
+  EXPECT_EQ(c->libraryError().rfind(k.error, 0), 0u) << c->libraryError();
+  if (!*k.error) {
+    EXPECT_EQ(c->libraryError(), "");
+    EXPECT_TRUE(c->OpenLine());
+    EXPECT_TRUE(events_.seen.empty());
+    return;
+  }
+  EXPECT_FALSE(c->OpenLine());
+  ASSERT_EQ(events_.seen.size(), 2u);
+  EXPECT_EQ(events_.seen[0].rfind("Error 23 Error on creating Zentrol ATL Control Handle: ", 0), 0u);
+  EXPECT_NE(events_.seen[0].find(k.reason), std::string::npos) << events_.seen[0];
+  EXPECT_EQ(events_.seen[1], "Error 2 Error on opening serial line");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LibraryFolder,
+    ::testing::Values(
+        FolderCase{"VersionedOnly", "fake", nullptr, "", ""},
+        FolderCase{"PlainOnly", nullptr, "fake", "", ""},
+        FolderCase{"VersionedFirst", "noordinal", "fake", "Ordinal 26 not found", "Ordinal 26 not found"},
+        FolderCase{"BrokenVersionedThenPlain", "text", "fake", "", ""},
+        FolderCase{"NeitherLoads", "text", nullptr, "Cannot load libqdxcli32.so: ", "libqdxcli32.so.1: invalid ELF header"},
+        FolderCase{"Empty", nullptr, nullptr, "Cannot load libqdxcli32.so: ",
+                   "libqdxcli32.so: cannot open shared object file: No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FakeLibrary, AMissingOrdinalIsNamed) {
   auto c = make(RAVLIN_FAKEQDX_NOORDINAL_PATH);

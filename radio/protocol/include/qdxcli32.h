@@ -3,7 +3,7 @@
  * A host allocates a handle record with QDXPH_New, fills it only through the
  * setters, calls the Do_ functions and hears back through its callback table.
  * Every function is exported with C linkage under the name below; a host that
- * binds by number uses QDX_GetProcByOrdinal (ordinals 1 to 36).
+ * binds by number uses QDX_GetProcByOrdinal (ordinals 1 to 37).
  */
 #ifndef RAVLIN_QDXCLI32_H
 #define RAVLIN_QDXCLI32_H
@@ -78,9 +78,14 @@ enum { QDX_STATION_ON = 1, QDX_STATION_OFF = 2, QDX_STATION_SLEEPING = 3 };
 /* The callback table, 17 slots in this order; an empty slot is skipped.
  * A station ID is signed: a failure carries the negated ID. Pointers are valid
  * only during the call. Callbacks may come on several threads at once.
- * netClosed tells the end of the network started last and never that of one a
- * later Do_Net_Open replaced; while a library thread makes it, Do_Net_Open
- * waits, so a host hands it on without waiting for the thread that opens. */
+ * No function waits for a callback in progress: a host may hand any of them to
+ * its own thread and wait there, and call the functions from it; from
+ * netClosed it may open the network again.
+ * netClosed tells the end of the network that was the latest when the library
+ * decided to tell it. A Do_Net_Open on another thread is not held up by it, so
+ * the notice may arrive after a newer network started: inside the callback,
+ * Do_Net_Session names the network it tells of, to compare with the number
+ * Do_Net_Session gave after that Do_Net_Open. */
 typedef struct QDX_CallbackTable {
     void (*dataReady)(void);                                            /* 0 */
     void (*error)(int32_t code, const char* text);                      /* 1 */
@@ -166,7 +171,13 @@ QDX_API void GetQDXPH_Buffer(QDXPH* h, uint8_t* bytes, int16_t* length); /* room
 QDX_API void QDXPH_Copy(QDXPH* destination, const QDXPH* source);
 QDX_API void SetQDXPH_CmdSend(QDXPH* h, int32_t direction);
 
-/* Function of an ordinal from 1 to 36, or null; cast to its real type. */
+/* Ordinal 37. Every network Do_Net_Open starts takes the next number, from 1.
+ * Inside netClosed, on the thread the library calls it on, the number of the
+ * network whose end is told; elsewhere that of the network started last (0
+ * before any). h may be null. */
+QDX_API uint32_t Do_Net_Session(QDXPH* h);
+
+/* Function of an ordinal from 1 to 37, or null; cast to its real type. */
 typedef void (*QDX_Proc)(void);
 QDX_API QDX_Proc QDX_GetProcByOrdinal(int32_t ordinal);
 

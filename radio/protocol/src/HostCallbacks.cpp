@@ -96,9 +96,17 @@ void HostCallbacks::stationStateCb(int32_t id, int32_t state) {
     if (t && t->stationState) emit([t, id, state] { t->stationState(id, state); });
 }
 
-void HostCallbacks::netClosedCb(int32_t flag) {
+void HostCallbacks::netClosedCb(int32_t flag, uint64_t session, std::function<bool()> stillCurrent) {
     auto t = callbacks();
-    if (t && t->netClosed) emit([t, flag] { t->netClosed(flag); });
+    if (!t || !t->netClosed) return;
+    emit([t, flag, session, stillCurrent = std::move(stillCurrent)] {
+        if (stillCurrent && !stillCurrent()) return;
+        // Do_Net_Session inside the callback names this network, whatever started since.
+        const uint64_t outer = tlsToldSession;
+        tlsToldSession = session;
+        t->netClosed(flag);
+        tlsToldSession = outer;
+    });
 }
 
 void HostCallbacks::dataReadyCb() {

@@ -37,7 +37,9 @@ public:
     void trace(const std::string& text);
     void tracef(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void stationStateCb(int32_t id, int32_t state);
-    void netClosedCb(int32_t flag);
+    // The end of network `session`, told only while stillCurrent() holds: a notice deferred to a
+    // host thread is checked again when it runs, as a newer network may have started meanwhile.
+    void netClosedCb(int32_t flag, uint64_t session, std::function<bool()> stillCurrent = nullptr);
     void dataReadyCb();
     void sendResultCb(int32_t v);
 

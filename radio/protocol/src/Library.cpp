@@ -4,6 +4,7 @@ namespace qdx {
 
 thread_local bool tlsLibraryThread = false;
 thread_local int tlsCallDepth = 0;
+thread_local uint64_t tlsToldSession = 0;
 
 CallScope::CallScope(Library& l) : lib_(l) {
     if (tlsCallDepth++ > 0) return;
@@ -144,17 +145,15 @@ bool Library::endSession(uint64_t session) {
 }
 
 void Library::reportNetClosed(uint64_t session, int32_t result, bool unasked) {
-    // Held while the host is told, so a start cannot slip in between: the notice of a network
-    // reaches the host before the next network starts, or never. A host that starts networks
-    // therefore only hands this notice on (the link control posts it); a stop or a release
-    // never waits for it.
-    std::lock_guard<std::mutex> told(endNoticeMutex_);
+    // No lock is held while the host hears it: a host may hand it to the thread that starts the
+    // next network and wait, or start one from it. A start that slips in after the check makes
+    // the notice stale; the host knows it by Do_Net_Session.
     {
         std::lock_guard<std::mutex> s(sessionMutex_);
         if (session_.load() != session || (unasked && stoppedUpTo_.load() >= session)) return;
         netOpen_ = false;
     }
-    notices.netClosedCb(result);
+    notices.netClosedCb(result, session, [this, session] { return session_.load() == session; });
 }
 
 void Library::requestStop(uint64_t upTo) {
@@ -200,6 +199,8 @@ int32_t Library::lineOpen(QDXPH* h) {
     }
     h->pipeRead = fds[0];
     h->pipeWrite = fds[1];
+    // Library threads that hold a closed line call no host back while they do: this wait never
+    // waits for a callback in progress.
     std::lock_guard<std::recursive_timed_mutex> line(lineMutex_);
     port_ = std::move(port);
     if (h->serialTrace) serialTrace_.start(ravlin::platform::dataDir().string());
@@ -294,7 +295,6 @@ int32_t Library::netOpen(QDXPH* h) {
     NetStart start{std::vector<uint16_t>(h->addresses, h->addresses + count), h->send2pc, h->timeGoingOn};
     uint64_t session;
     {
-        std::lock_guard<std::mutex> told(endNoticeMutex_);
         std::lock_guard<std::mutex> s(sessionMutex_);
         session = session_.load() + 1;
         session_ = session;
@@ -603,5 +603,11 @@ QDX_API int32_t Do_Net_Close(QDXPH* h) {
     return h ? lib().netClose(h) : 0;
 }
 QDX_API void Do_Release_All(QDXPH* h) { lib().releaseAll(h); }
+
+QDX_API uint32_t Do_Net_Session(QDXPH* h) {
+    (void)h;
+    const uint64_t n = qdx::tlsToldSession != 0 ? qdx::tlsToldSession : lib().session_.load();
+    return static_cast<uint32_t>(n);
+}
 
 }  // extern "C"

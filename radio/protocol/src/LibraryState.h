@@ -19,7 +19,6 @@ struct LibraryState {
     // Networks are numbered as they start; one that is closing may still have threads at work
     // while the next one starts, and nothing of it may touch the next one.
     std::mutex sessionMutex_;  // a start and a stop request of a network
-    std::mutex endNoticeMutex_;  // held while the end of a network is told; a start waits for it
     std::atomic<uint64_t> session_{0};
     std::atomic<uint64_t> stoppedUpTo_{0};
     std::atomic<bool> lineCloseRequested_{false};

@@ -135,6 +135,8 @@ constexpr uint64_t kAnySession = ~uint64_t{0};
 extern thread_local bool tlsLibraryThread;
 // How many exports the current thread is inside (a callback may call another).
 extern thread_local int tlsCallDepth;
+// The network whose end the current thread is telling the host about; 0 when none.
+extern thread_local uint64_t tlsToldSession;
 
 enum class ConfigRead { Done, NotAsked, Failed };
 

@@ -10,6 +10,8 @@ bool PollingLoop::initPolling(uint64_t session) {
         lib.initialising_ = false;
         return false;
     };
+    // Nothing is told while the line is held and closed: the start fails, reported after it.
+    if (!lib.lineOpen_.load()) return fail();
     lib.notices.trace("  ");
     lib.notices.trace("*** NEW SESSION ***");
     lib.notices.trace("->Init polling procedure");

@@ -153,7 +153,7 @@ QDX_API void SetQDXPH_CmdSend(QDXPH* h, int32_t direction) {
 }
 
 QDX_API QDX_Proc QDX_GetProcByOrdinal(int32_t ordinal) {
-    static const QDX_Proc table[36] = {
+    static const QDX_Proc table[37] = {
         reinterpret_cast<QDX_Proc>(&Do_Line_Open),
         reinterpret_cast<QDX_Proc>(&Do_Net_Open),
         reinterpret_cast<QDX_Proc>(&Do_Alive),
@@ -190,8 +190,9 @@ QDX_API QDX_Proc QDX_GetProcByOrdinal(int32_t ordinal) {
         reinterpret_cast<QDX_Proc>(&GetQDXPH_Buffer),
         reinterpret_cast<QDX_Proc>(&QDXPH_Copy),
         reinterpret_cast<QDX_Proc>(&SetQDXPH_CmdSend),
+        reinterpret_cast<QDX_Proc>(&Do_Net_Session),
     };
-    if (ordinal < 1 || ordinal > 36) return nullptr;
+    if (ordinal < 1 || ordinal > 37) return nullptr;
     return table[ordinal - 1];
 }
 

@@ -32,7 +32,7 @@ void StationCommands::commandThreadMain(const CommandArgs& a) {
     default:
         line.unlock();
         lib.notices.error(QDX_ERR_UNKNOWN_COMMAND);
-        lib.notices.netClosedCb(0);
+        lib.notices.netClosedCb(0, lib.session_.load());
         return;
     }
     if (a.target < 2048 || a.target > 4095) {
@@ -47,7 +47,9 @@ void StationCommands::commandThreadMain(const CommandArgs& a) {
         return;
     }
     std::vector<uint8_t> result;
-    bool ok = true;
+    // A line closed before this thread got it: no exchange, and the failure is told only once
+    // the line is let go, so a host reopening it never waits for this thread's callback.
+    bool ok = lib.lineOpen_.load();
     // A configuration block of another length never goes out.
     if (sendCfg && a.buffer.size() != QDX_STATION_CONFIG_SIZE) ok = false;
     if (ok && st->lastIsMode() && st->delivered) ok = lib.book.acknowledgeStation(st) == kOk;

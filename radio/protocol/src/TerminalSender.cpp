@@ -61,6 +61,8 @@ void TerminalSender::sendThreadMain(uint16_t term) {
         if (report1022) lib.notices.error(QDX_ERR_SEND_DATA);
         lib.notices.sendResultCb(0);
     };
+    // A line closed meanwhile: told once the line is let go (a host may be reopening it).
+    if (!lib.lineOpen_.load()) return fail(true);
     if (!st || st->state.load() != QDX_STATION_ON) {
         line.unlock();
         lib.notices.error(QDX_ERR_STATION_DESCRIPTOR);

@@ -15,7 +15,7 @@ const char* const kByOrdinal[] = {
     "SetQDXPH_AddrPoll", "SetQDXPH_ComParam", "SetQDXPH_LostFrameBehaviour", "SetQDXPH_Buffer",
     "SetQDXPH_CmdSatAddr", "SetQDXPH_CmdTerm2W", "SetQDXPH_CmdArg", "SetQDXPH_Callback",
     "SetQDXPH_SerialLogFile", "GetQDXPH_AddrPoll", "GetQDXPH_ComParam", "GetQDXPH_Buffer",
-    "QDXPH_Copy", "SetQDXPH_CmdSend"};
+    "QDXPH_Copy", "SetQDXPH_CmdSend", "Do_Net_Session"};
 
 TEST(Exports, EveryFunctionByNameAndByOrdinal) {
     void* lib = ::dlopen(RAVLIN_QDXCLI32_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -23,13 +23,13 @@ TEST(Exports, EveryFunctionByNameAndByOrdinal) {
     using ByOrdinal = QDX_Proc (*)(int);
     auto byOrdinal = reinterpret_cast<ByOrdinal>(::dlsym(lib, "QDX_GetProcByOrdinal"));
     ASSERT_NE(byOrdinal, nullptr);
-    for (int n = 1; n <= 36; ++n) {
+    for (int n = 1; n <= 37; ++n) {
         void* named = ::dlsym(lib, kByOrdinal[n - 1]);
         ASSERT_NE(named, nullptr) << kByOrdinal[n - 1];
         EXPECT_EQ(reinterpret_cast<void*>(byOrdinal(n)), named) << "ordinal " << n;
     }
     EXPECT_EQ(byOrdinal(0), nullptr);
-    EXPECT_EQ(byOrdinal(37), nullptr);
+    EXPECT_EQ(byOrdinal(38), nullptr);
     ::dlclose(lib);
 }
 

@@ -153,8 +153,9 @@ TEST(Exports, OrdinalsAndVersion) {
     EXPECT_EQ(QDX_GetProcByOrdinal(34), reinterpret_cast<QDX_Proc>(&GetQDXPH_Buffer));
     EXPECT_EQ(QDX_GetProcByOrdinal(35), reinterpret_cast<QDX_Proc>(&QDXPH_Copy));
     EXPECT_EQ(QDX_GetProcByOrdinal(36), reinterpret_cast<QDX_Proc>(&SetQDXPH_CmdSend));
+    EXPECT_EQ(QDX_GetProcByOrdinal(37), reinterpret_cast<QDX_Proc>(&Do_Net_Session));
     EXPECT_EQ(QDX_GetProcByOrdinal(0), nullptr);
-    EXPECT_EQ(QDX_GetProcByOrdinal(37), nullptr);
+    EXPECT_EQ(QDX_GetProcByOrdinal(38), nullptr);
     char text[64];
     const int32_t n = Do_Get_Version(text);
     EXPECT_EQ(n, static_cast<int32_t>(std::strlen(text)));

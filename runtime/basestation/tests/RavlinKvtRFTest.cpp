@@ -394,4 +394,20 @@ TEST_F(KvtRF, ALostFrameIsTracedAndDropped)
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 0);
 }
 
+// A protocol library that cannot be loaded (a moved install): the host hears why at OpenRF,
+// in the loader's own words, not only that the line did not open.
+TEST_F(KvtRF, AProtocolLibraryThatCannotBeLoadedIsNamedToTheHost)
+{
+    linkcontrol::QDXCCTLOptions options;
+    options.libraryPath = dir_ / "moved" / "libqdxcli32.so";
+    control_ = std::make_unique<RavlinKvtRF>(loop_, options);
+    std::vector<std::pair<std::int16_t, std::string>> errors;
+    control_->setErrorListener([&](std::int16_t id, const std::string& text) { errors.emplace_back(id, text); });
+    EXPECT_NE(control_->OpenRF(application(), network()), orfOpenOk);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].first, 23);
+    EXPECT_EQ(errors[0].second.rfind("Error on creating Zentrol ATL Control Handle: Cannot load ", 0), 0u) << errors[0].second;
+    EXPECT_NE(errors[0].second.find("cannot open shared object file: No such file or directory"), std::string::npos);
+}
+
 }  // namespace

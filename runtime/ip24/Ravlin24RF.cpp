@@ -80,6 +80,7 @@ iConstOpenRF Ravlin24RF::OpenRF(const std::string& sCheminFichierECR, std::int32
 
 void Ravlin24RF::CloseRF()
 {
+    trace_.flush();
     trace_.step("Closing Ravlin 2.4Ghz... - ");
     status_ = rfClosed;
     trace_.step("Closing socket... - ");

@@ -32,6 +32,8 @@ const ScreenFileTexts kTexts{
 
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
+// Items of the send queue one tick looks through for terminals not yet served in that tick.
+constexpr std::size_t kSendScanDepth = 64;
 
 }  // namespace
 
@@ -212,16 +214,29 @@ void Ravlin24RF::TimerControleEnvoi_Timer()
     const auto now = clock_.now();
     sendCredit_ += std::chrono::duration<double, std::milli>(now - lastSendTick_).count() / kTimerIntervalMs;
     lastSendTick_ = now;
-    // Ticks missed while the process waited are made up, but a datagram queued later never
-    // leaves early on credit saved while the queue was short.
-    sendCredit_ = std::min(sendCredit_, static_cast<double>(fifoOut_.iNbMessage()));
-    for (; sendCredit_ >= 1 && fifoOut_.iNbMessage() > 0; sendCredit_ -= 1)
-        sendOne();
+    // Ticks missed while the process waited are owed, but a datagram queued later never leaves
+    // early on credit saved while the queue was short.
+    sendCredit_ = std::min({sendCredit_, kMaxSendCredit, static_cast<double>(fifoOut_.iNbMessage())});
+    // A few datagrams a tick, each to another terminal and each the oldest for its terminal, so
+    // that no terminal gets two at once and an acknowledgement leaves before its answer.
+    std::vector<std::string> served;
+    std::size_t k = 0;
+    while (sendCredit_ >= 1 && served.size() < static_cast<std::size_t>(kMaxSendsPerTick) && k < kSendScanDepth &&
+           k < static_cast<std::size_t>(fifoOut_.iNbMessage())) {
+        const std::string& item = fifoOut_.oldest(k);
+        std::string ip = item.substr(0, item.find('|'));
+        if (std::find(served.begin(), served.end(), ip) != served.end()) {
+            ++k;
+            continue;
+        }
+        send(fifoOut_.takeOldest(k));
+        sendCredit_ -= 1;
+        served.push_back(std::move(ip));
+    }
 }
 
-void Ravlin24RF::sendOne()
+void Ravlin24RF::send(const std::string& item)
 {
-    const std::string item = fifoOut_.GetMessage();
     const tMessage msg = ParseIpMessage(item);
     if (trace_.enabled()) {
         trace_.raw("[OUT]" + item + "[OUT]");

@@ -46,6 +46,10 @@ public:
     void TimerControleTraitement_Timer();
 
     static constexpr int kTimerIntervalMs = 1;
+    // Datagrams one tick sends at most, each to another terminal, while it repays ticks missed.
+    static constexpr int kMaxSendsPerTick = 4;
+    // Ticks owed at most: a longer stall is not made up.
+    static constexpr double kMaxSendCredit = 1000;
 
 protected:
     tMessage parseItem(std::string_view item) const override { return ParseIpMessage(item); }
@@ -59,7 +63,7 @@ private:
     bool OpenSocket(std::int32_t& port);
     void CloseSocket();
     void readDatagrams();
-    void sendOne();
+    void send(const std::string& item);
     // Starts the timers when a queue holds work and parks them when both are empty.
     void pace();
     void stopTimers();
@@ -74,8 +78,8 @@ private:
     // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
     // tick every millisecond, and a tick then costs one wakeup, not two.
     std::optional<platform::EventLoop::TimerId> tick_;
-    // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,
-    // as far as the queue holds datagrams.
+    // Sends owed by the 1 ms send timer: ticks missed while the process waited are repaid a few
+    // datagrams a tick, as far as the queue holds datagrams.
     double sendCredit_ = 0;
     platform::Clock::time_point lastSendTick_{};
 };

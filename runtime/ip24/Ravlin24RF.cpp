@@ -199,7 +199,7 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
         trace_.step("[DROP] IP[" + sender + "]: an acknowledgement, not a terminal message - ");
         return;
     }
-    const std::string fault = arrivalFault(datagram.data, msg);
+    const std::string fault = arrivalFault(datagram.data);
     if (!fault.empty()) {
         trace_.step("[DROP] IP[" + sender + "]: " + fault + " - ");
         return;

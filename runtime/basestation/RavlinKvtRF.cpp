@@ -94,6 +94,7 @@ iConstOpenRF RavlinKvtRF::OpenRF(const std::string& sCheminFichierECR, const std
 
 void RavlinKvtRF::CloseRF()
 {
+    trace_.flush();
     step("Stopping Ravlin 433Mhz... ");
     status_ = rfClosed;
     step("Stopping socket... ");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/net/LocalAddresses.h"
 #include "platform/net/UdpWatcher.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
@@ -32,6 +33,15 @@ const ScreenFileTexts kTexts{
 
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
+// Every field a terminal writes but the flag, which the control never keeps.
+bool sameTerminalMessage(const tMessage& a, const tMessage& b)
+{
+    return a.iTermAddress == b.iTermAddress && a.iSynchro == b.iSynchro && a.sEchoCode == b.sEchoCode &&
+           a.iScreen == b.iScreen && a.sContent == b.sContent;
+}
+
+// Items of the send queue one tick looks through for terminals not yet served in that tick.
+constexpr std::size_t kSendScanDepth = 64;
 
 }  // namespace
 
@@ -80,6 +90,7 @@ iConstOpenRF Ravlin24RF::OpenRF(const std::string& sCheminFichierECR, std::int32
 
 void Ravlin24RF::CloseRF()
 {
+    trace_.flush();
     trace_.step("Closing Ravlin 2.4Ghz... - ");
     status_ = rfClosed;
     trace_.step("Closing socket... - ");
@@ -112,6 +123,9 @@ bool Ravlin24RF::OpenSocket(std::int32_t& port)
         return false;
     }
     port = MaSocket.localPort();
+    boundIP_ = MaSocket.localIP();
+    hostAddresses_ = platform::interfaceAddresses();
+    hostAddressesRead_ = clock_.now();
     trace_.step("Socket OK. - ");
     trace_.step("Host @IP: " + MaSocket.localIP() + " - ");
     trace_.step("     @Port #" + dec(port) + " - ");
@@ -122,6 +136,29 @@ void Ravlin24RF::CloseSocket()
 {
     watcher_.reset();
     MaSocket.close();
+}
+
+bool Ravlin24RF::loopsBack(const std::string& sender)
+{
+    // Sent to 0.0.0.0, a datagram goes to the sender's own address.
+    if (sender == boundIP_ || sender == "0.0.0.0")
+        return true;
+    // Bound to one address, the control gets back only what is sent there; bound to every
+    // address, whatever is sent to one of this host's.
+    if (boundIP_ != "0.0.0.0")
+        return false;
+    if (platform::isHostOnlyAddress(sender))
+        return true;
+    const auto isHost = [&] {
+        return std::find(hostAddresses_.begin(), hostAddresses_.end(), sender) != hostAddresses_.end();
+    };
+    // Addresses come and go (a new lease); a sender not found reads them again, once a second.
+    using namespace std::chrono_literals;
+    if (!isHost() && clock_.now() - hostAddressesRead_ >= 1s) {
+        hostAddresses_ = platform::interfaceAddresses();
+        hostAddressesRead_ = clock_.now();
+    }
+    return isHost();
 }
 
 void Ravlin24RF::readDatagrams()
@@ -141,6 +178,10 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
         trace_.step("[DROP] IP[" + sender + "]: sender not allowed - ");
         return;
     }
+    if (loopsBack(sender)) {
+        trace_.step("[DROP] IP[" + sender + "]: an address of the control itself - ");
+        return;
+    }
     if (datagram.data.size() > active_.maxDatagram) {
         trace_.step("[DROP] IP[" + sender + "]: datagram of " + std::to_string(datagram.data.size()) +
                     " bytes over the limit of " + std::to_string(active_.maxDatagram) + " - ");
@@ -152,10 +193,25 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     }
     const std::string item = sender + "|" + datagram.data;
     tMessage msg = ParseIpMessage(item);
+    // Terminals never acknowledge; acknowledging an acknowledgement lets two controls keep each
+    // other busy for good.
+    if (IsAcknowledgement(msg)) {
+        trace_.step("[DROP] IP[" + sender + "]: an acknowledgement, not a terminal message - ");
+        return;
+    }
     const std::string fault = arrivalFault(datagram.data);
     if (!fault.empty()) {
         trace_.step("[DROP] IP[" + sender + "]: " + fault + " - ");
         return;
+    }
+    // A terminal repeats its last message as it was. Another control's answer echoes the synchro
+    // number of what it answers: taken for a repeat, two controls would answer each other for good.
+    if (const auto i = terminals_.findAnswerEntry(msg)) {
+        const tMessage& last = terminals_[*i].MsgIn;
+        if (last.iSynchro == msg.iSynchro && !sameTerminalMessage(last, msg)) {
+            trace_.step("[DROP] IP[" + sender + "]: synchro number of its last message on another message - ");
+            return;
+        }
     }
     if (trace_.enabled())
         trace_.raw("[IN]" + item + "[IN]");
@@ -167,7 +223,7 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     ack.iScreen = msg.iScreen;
     ack.iFlag = 1;
     ack.sEchoCode = "000";
-    ack.sContent = "<ACK>";
+    ack.sContent = kAckContent;
     fifoOut_.PutMessage(IpItem(ack));
     receive(std::move(msg));
     pace();
@@ -211,16 +267,29 @@ void Ravlin24RF::TimerControleEnvoi_Timer()
     const auto now = clock_.now();
     sendCredit_ += std::chrono::duration<double, std::milli>(now - lastSendTick_).count() / kTimerIntervalMs;
     lastSendTick_ = now;
-    // Ticks missed while the process waited are made up, but a datagram queued later never
-    // leaves early on credit saved while the queue was short.
-    sendCredit_ = std::min(sendCredit_, static_cast<double>(fifoOut_.iNbMessage()));
-    for (; sendCredit_ >= 1 && fifoOut_.iNbMessage() > 0; sendCredit_ -= 1)
-        sendOne();
+    // Ticks missed while the process waited are owed, but a datagram queued later never leaves
+    // early on credit saved while the queue was short.
+    sendCredit_ = std::min({sendCredit_, kMaxSendCredit, static_cast<double>(fifoOut_.iNbMessage())});
+    // A few datagrams a tick, each to another terminal and each the oldest for its terminal, so
+    // that no terminal gets two at once and an acknowledgement leaves before its answer.
+    std::vector<std::string> served;
+    std::size_t k = 0;
+    while (sendCredit_ >= 1 && served.size() < static_cast<std::size_t>(kMaxSendsPerTick) && k < kSendScanDepth &&
+           k < static_cast<std::size_t>(fifoOut_.iNbMessage())) {
+        const std::string& item = fifoOut_.oldest(k);
+        std::string ip = item.substr(0, item.find('|'));
+        if (std::find(served.begin(), served.end(), ip) != served.end()) {
+            ++k;
+            continue;
+        }
+        send(fifoOut_.takeOldest(k));
+        sendCredit_ -= 1;
+        served.push_back(std::move(ip));
+    }
 }
 
-void Ravlin24RF::sendOne()
+void Ravlin24RF::send(const std::string& item)
 {
-    const std::string item = fifoOut_.GetMessage();
     const tMessage msg = ParseIpMessage(item);
     if (trace_.enabled()) {
         trace_.raw("[OUT]" + item + "[OUT]");

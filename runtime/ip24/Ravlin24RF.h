@@ -1,7 +1,7 @@
 #pragma once
 // The 2.4 GHz runtime control: serves the screens of a .ecr file to terminals that talk UDP.
-// Every datagram is acknowledged; TimerControleEnvoi sends one queued datagram a millisecond
-// and TimerControleTraitement hands one terminal message a millisecond to the host as
+// Every terminal message is acknowledged; TimerControleEnvoi sends one queued datagram a
+// millisecond and TimerControleTraitement hands one terminal message a millisecond to the host as
 // Transition. The timers tick only while a queue holds work, so an idle control costs nothing
 // between datagrams. Everything runs on the thread of the event loop given at construction, the
 // host's thread; the control must be destroyed there.
@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/ip24/NetworkSettings.h"
 #include "platform/events/Clock.h"
@@ -46,6 +47,10 @@ public:
     void TimerControleTraitement_Timer();
 
     static constexpr int kTimerIntervalMs = 1;
+    // Datagrams one tick sends at most, each to another terminal, while it repays ticks missed.
+    static constexpr int kMaxSendsPerTick = 4;
+    // Ticks owed at most: a longer stall is not made up.
+    static constexpr double kMaxSendCredit = 1000;
 
 protected:
     tMessage parseItem(std::string_view item) const override { return ParseIpMessage(item); }
@@ -59,7 +64,10 @@ private:
     bool OpenSocket(std::int32_t& port);
     void CloseSocket();
     void readDatagrams();
-    void sendOne();
+    void send(const std::string& item);
+    // Whether an answer to that sender would come back to this control's own endpoint: answers
+    // go to the sender's address on the control's port, whatever port the datagram came from.
+    bool loopsBack(const std::string& sender);
     // Starts the timers when a queue holds work and parks them when both are empty.
     void pace();
     void stopTimers();
@@ -74,10 +82,15 @@ private:
     // One loop timer serves TimerControleTraitement and TimerControleEnvoi, in that order: both
     // tick every millisecond, and a tick then costs one wakeup, not two.
     std::optional<platform::EventLoop::TimerId> tick_;
-    // Sends owed by the 1 ms send timer: a tick that comes late sends for the ticks it missed,
-    // as far as the queue holds datagrams.
+    // Sends owed by the 1 ms send timer: ticks missed while the process waited are repaid a few
+    // datagrams a tick, as far as the queue holds datagrams.
     double sendCredit_ = 0;
     platform::Clock::time_point lastSendTick_{};
+    // The address the endpoint is bound to ("0.0.0.0": every address of this host), and this
+    // host's interface addresses as last read.
+    std::string boundIP_;
+    std::vector<std::string> hostAddresses_;
+    platform::Clock::time_point hostAddressesRead_{};
 };
 
 }  // namespace ravlin::runtime

@@ -4,10 +4,21 @@ namespace ravlin::runtime {
 
 std::string ClassFIFO::GetMessage()
 {
-    if (items_.empty())
+    return takeOldest(0);
+}
+
+const std::string& ClassFIFO::oldest(std::size_t k) const
+{
+    static const std::string none;
+    return k < items_.size() ? items_[k] : none;
+}
+
+std::string ClassFIFO::takeOldest(std::size_t k)
+{
+    if (k >= items_.size())
         return {};
-    lastTaken_ = std::move(items_.front());
-    items_.pop_front();
+    lastTaken_ = std::move(items_[k]);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k));
     return lastTaken_;
 }
 

@@ -129,6 +129,11 @@ ModeData SplitModeData(std::string_view content)
     return r;
 }
 
+bool IsAcknowledgement(const tMessage& msg)
+{
+    return msg.iFlag == 1 && msg.sContent == kAckContent;
+}
+
 std::string KvtItem(const tMessage& msg)
 {
     return text::dec(msg.iDevID) + "|" + text::dec(msg.iSatID) + "|" + BuildMessageBody(msg);

@@ -2,6 +2,8 @@
 // the control's port, every datagram checked against the screen library's frame.
 #include "Fixture24.h"
 
+#include <algorithm>
+
 #include "testkit/ip24/SimTerminal24.h"
 
 using namespace ravlin;
@@ -35,6 +37,15 @@ protected:
             }
             return done;
         }, 5000ms);
+    }
+    bool queuesEmpty(const Ravlin24RF& c) const { return c.FifoOut().iNbMessage() == 0 && c.FifoIn().iNbMessage() == 0; }
+    // Ten connections one after the other, each answered before the next.
+    void serveTenConnections(SimTerminal24& t)
+    {
+        for (std::size_t i = 1; i <= 10; ++i) {
+            t.connect();
+            ASSERT_TRUE(waitAll(t.acks() + 1, t.answers() + 1)) << "connection " << i;
+        }
     }
     void checkNoFaults()
     {
@@ -252,6 +263,67 @@ TEST_F(EndToEnd24, TwoSendersOfOneAddressAreServedApart)
         EXPECT_EQ(control_->GetIP(staying->address()), staying->ip());
     }
     EXPECT_EQ(host_->events.size(), 10u);
+    checkNoFaults();
+}
+
+// A datagram from the control's own address (any port: answers go to the control's port) would
+// make the control answer itself for good.
+TEST_F(EndToEnd24, ADatagramFromTheControlsOwnAddressIsRefused)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    platform::UdpEndpoint forger;
+    ASSERT_TRUE(forger.open("127.0.0.1", 0).ok());
+    ASSERT_TRUE(forger.sendTo("127.0.0.1", static_cast<std::uint16_t>(port_), "420001ABC0000").ok());
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    EXPECT_TRUE(loop_.processEventsUntil([&] { return queuesEmpty(*control_); }, 5000ms))
+        << control_->FifoOut().iNbMessage() << " datagrams still to send";
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.1]: an address of the control itself - "));
+    serveTenConnections(t);
+    EXPECT_EQ(host_->transitions(42), 0);
+    EXPECT_EQ(control_->GetIP(42), "");
+    checkNoFaults();
+}
+
+// Two controls on one port at two addresses, one datagram forged from the other's endpoint: each
+// answers what it takes for a terminal message once, and then they leave each other alone.
+TEST_F(EndToEnd24, TwoControlsOnOnePortDoNotKeepEachOtherBusy)
+{
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    {
+        platform::UdpEndpoint forger;
+        ASSERT_TRUE(forger.open("127.0.0.9", static_cast<std::uint16_t>(port_)).ok());
+        ASSERT_TRUE(forger.sendTo("127.0.0.1", static_cast<std::uint16_t>(port_), "420001ABC0000").ok());
+    }
+    Ravlin24RF other(loop_);
+    NetworkSettings net;
+    net.bindAddress = "127.0.0.9";
+    other.setNetworkSettings(net);
+    std::vector<std::string> otherTrace;
+    other.setTraceListener([&](const std::string& l) { otherTrace.push_back(l); });
+    // Each line in a second of its own, so that the test sees every datagram sent.
+    const auto everyLine = [t = std::chrono::system_clock::now()]() mutable { return t += 1s; };
+    other.setTraceClock(everyLine);
+    control_->setTraceClock(everyLine);
+    std::int32_t port = port_;
+    ASSERT_EQ(other.OpenRF((dir_ / "app.ecr").string(), port), orfOpenOk);
+    t.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    serveTenConnections(t);
+    loop_.processEventsUntil([] { return false; }, 100ms);
+    EXPECT_TRUE(loop_.processEventsUntil([&] { return queuesEmpty(*control_) && queuesEmpty(other); }, 5000ms))
+        << control_->FifoOut().iNbMessage() << " and " << other.FifoOut().iNbMessage() << " datagrams still to send";
+    const auto sent = [](const std::vector<std::string>& lines, const std::string& to) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind("[OUT]" + to, 0) == 0; });
+    };
+    // The forged message's acknowledgement and answer; the other's acknowledgement of that
+    // answer and its own answer to it.
+    EXPECT_LE(sent(trace_, "127.0.0.9|"), 2);
+    EXPECT_LE(sent(otherTrace, "127.0.0.1|"), 2);
+    EXPECT_TRUE(testkit::traced(otherTrace, "[DROP] IP[127.0.0.1]: an acknowledgement, not a terminal message - "));
+    EXPECT_TRUE(traced("[DROP] IP[127.0.0.9]: synchro number of its last message on another message - "));
     checkNoFaults();
 }
 

@@ -1,5 +1,6 @@
 #include "Fixture24.h"
 
+#include "platform/net/LocalAddresses.h"
 #include "platform/settings/Settings.h"
 
 #include <filesystem>
@@ -352,6 +353,66 @@ TEST_F(Control24, MalformedOversizedAndForeignDatagramsAreDroppedWithATrace)
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
     arrive("127.0.0.5", std::string(64, '0'));
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 2);
+}
+
+// The control answers a sender on its own port, whatever port the datagram came from: from an
+// address of the control itself, the answer would come back to it.
+TEST_F(Control24, DatagramsWhoseAnswersWouldComeBackToTheControlAreRefused)
+{
+    const std::string app = application();
+    const auto hostAddresses = platform::interfaceAddresses();
+    struct Case {
+        const char* bind;
+        std::string sender;
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {"127.0.0.1", "127.0.0.1", true},  {"127.0.0.1", "0.0.0.0", true}, {"127.0.0.1", "127.0.0.5", false},
+        {"", "127.0.0.1", true},           {"", "127.0.0.77", true},       {"", "0.0.0.0", true},
+    };
+    if (!hostAddresses.empty())
+        cases.push_back({"", hostAddresses.back(), true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bind) + " " + c.sender);
+        NetworkSettings net;
+        net.bindAddress = c.bind;
+        control_->setNetworkSettings(net);
+        control_->CloseRF();
+        ASSERT_EQ(open(app), orfOpenOk);
+        trace_.clear();
+        arrive(c.sender, "420001ABC0000");
+        EXPECT_EQ(control_->FifoOut().iNbMessage(), c.refused ? 0 : 1);
+        EXPECT_EQ(control_->Terminals().size(), c.refused ? 0u : 1u);
+        EXPECT_EQ(traced("[DROP] IP[" + c.sender + "]: an address of the control itself - "), c.refused);
+    }
+}
+
+// Terminals put their mode digit first and may send any flag; only a control sends "<ACK>" with
+// flag 1. A repeat is the last message as it was.
+TEST_F(Control24, AcknowledgementsAndAnotherMessageOnTheLastSynchroAreNotAnswered)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    struct Case {
+        const char* body;
+        bool acknowledged;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"051042ABC001<ACK>", false, "[DROP] IP[127.0.0.5]: an acknowledgement, not a terminal message - "},
+        {"051042ABC0031ENT", true, "IP[127.0.0.5 - TermID: 5 [NEW TERM + NEW MSG]: iMode = 1 sData = ENT - "},
+        {"050042ABC0031ENT", true, "IP[127.0.0.5]: Msg already "},
+        {"051042ABC0031ESC", false, "[DROP] IP[127.0.0.5]: synchro number of its last message on another message - "},
+        {"051042ABC001<ACK>", false, "[DROP] IP[127.0.0.5]: an acknowledgement, not a terminal message - "},
+        {"050043ABC001<ACK>", true, "IP[127.0.0.5] - TermID: 5 [NEW MSG]: iMode = 0 sData = ACK> - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        trace_.clear();
+        const int before = control_->FifoOut().iNbMessage();
+        arrive("127.0.0.5", c.body);
+        EXPECT_EQ(control_->FifoOut().iNbMessage() > before, c.acknowledged);
+        EXPECT_TRUE(traced(c.trace));
+    }
 }
 
 // Two senders of one terminal address: each is acknowledged, has its own entry and gets its own

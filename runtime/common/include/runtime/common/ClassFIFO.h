@@ -16,6 +16,10 @@ public:
     std::string PeekMessage(std::int32_t iMsgNumber) const;
     std::int32_t iNbMessage() const { return static_cast<std::int32_t>(items_.size()); }
 
+    // The k-th oldest item (0: the oldest), read or taken out of turn; "" beyond the queue.
+    const std::string& oldest(std::size_t k) const;
+    std::string takeOldest(std::size_t k);
+
 private:
     std::deque<std::string> items_;  // oldest first
     std::string lastTaken_;

@@ -21,6 +21,11 @@ tMessage ParseIpMessage(std::string_view item);
 std::string BuildMessageBody(const tMessage& msg);
 ModeData SplitModeData(std::string_view content);
 
+// The content of an acknowledgement, which carries flag 1. Terminals send their mode digit first,
+// so a message with this content and flag is a control's acknowledgement, never a terminal's.
+inline constexpr std::string_view kAckContent = "<ACK>";
+bool IsAcknowledgement(const tMessage& msg);
+
 // Queue items of a message, as each control stores them.
 std::string KvtItem(const tMessage& msg);
 std::string IpItem(const tMessage& msg);

@@ -136,19 +136,23 @@ class Bureau:
     def nouvelle(self, quoi, avant):
         return attendre(lambda: next((w for w in self.fenetres() if w not in avant), None), quoi)
 
+    def client(self, w):
+        """The window's client area: (left, top, right, bottom); None for a window gone."""
+        info = self.x("xwininfo", "-id", w)
+        valeurs = [re.search(nom + r":\s+(-?\d+)", info) for nom in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                     "Width", "Height")]
+        if not all(valeurs):
+            return None
+        x, y, largeur, hauteur = (int(v.group(1)) for v in valeurs)
+        return (x, y, x + largeur, y + hauteur)
+
     def cadre(self, w):
         """The window's frame, decorations included: (left, top, right, bottom)."""
-        info = self.x("xwininfo", "-id", w)
-        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
-        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
+        c = self.client(w)
+        if not c:
+            return None
         l, r, t, b = [int(v) for v in re.findall(r"\d+", self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS"))[:4]] or [0] * 4
-        return (x - l, y - t, x + valeur("Width") + r, y + valeur("Height") + b)
-
-    def client(self, w):
-        info = self.x("xwininfo", "-id", w)
-        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
-        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
-        return (x, y, x + valeur("Width"), y + valeur("Height"))
+        return (c[0] - l, c[1] - t, c[2] + r, c[3] + b)
 
     def encadree(self, w):
         return bool(re.search(r"= \d+, \d+, \d+, \d+", self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS")))

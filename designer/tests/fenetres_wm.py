@@ -27,6 +27,8 @@ BOITE = (230, 230, 240)
 # Centre of the key "0" on the terminal window of the default model, in its client pixels.
 TOUCHE_ZERO = (104, 397)
 ATTENTE = 20.0
+# Bound of one call of a tool (a screenshot of a loaded machine's display can take seconds).
+OUTIL = 60.0
 # Outer size in twips of the terminal window of the models 5 to 8.
 TAILLES = {5: (3300, 8145), 6: (3150, 9000), 7: (3150, 9000), 8: (3300, 9100)}
 # Place of each model code in the terminal menu.
@@ -96,7 +98,7 @@ class Bureau:
         shutil.rmtree(self.dossier, ignore_errors=True)
 
     def x(self, *commande):
-        r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=ATTENTE)
+        r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=OUTIL)
         return r.stdout
 
     # ---- the designer ----
@@ -206,11 +208,11 @@ class Bureau:
 
     def capture(self, nom):
         chemin = os.path.join(self.dossier, "ecran.ppm")
-        subprocess.run([CAPTURE, chemin], env=self.env, check=True, timeout=ATTENTE,
+        subprocess.run([CAPTURE, chemin], env=self.env, check=True, timeout=OUTIL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         garde = os.environ.get("RAVLIN_SHOTS")
         if garde:
-            subprocess.run([CAPTURE, os.path.join(garde, nom + ".png")], env=self.env, timeout=ATTENTE,
+            subprocess.run([CAPTURE, os.path.join(garde, nom + ".png")], env=self.env, timeout=OUTIL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return Image(chemin)
 
@@ -413,7 +415,7 @@ def demarrages(bureau):
         for modele in sorted(TAILLES):
             chemin = os.path.join(bureau.dossier, "modele%d.ecr" % modele)
             if not os.path.exists(chemin):
-                subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=ATTENTE)
+                subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=OUTIL)
             bureau.demarrer('"%s"' % chemin)
             quand = "with a model %d document (start %d)" % (modele, tour + 1)
             enPlace(bureau, modele, quand)
@@ -451,7 +453,7 @@ def scenario(bureau):
     # Documents of the 8- and 20-line families named on the command line.
     for modele in (5, 6):
         chemin = os.path.join(bureau.dossier, "modele%d.ecr" % modele)
-        subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=ATTENTE)
+        subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=OUTIL)
         bureau.demarrer('"%s"' % chemin)
         p = bureau.client(bureau.principale)
 

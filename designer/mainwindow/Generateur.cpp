@@ -12,10 +12,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 
+#include "CadreFenetre.h"
 #include "ChangementModele.h"
 #include "CommandesEcran.h"
 #include "FormAbout.h"
@@ -45,6 +45,7 @@ Generateur::Generateur(EtatGenerateur& etat, Dialogs& dialogues, const Settings&
 {
     setObjectName("Generateur");
     MenusGenerateur::ChargeIcones();
+    cadre_ = new CadreFenetre(*this);
     centre_ = new QWidget(this);
     setCentralWidget(centre_);
     Out = new SurfaceGraphe(centre_);
@@ -92,6 +93,7 @@ Generateur::~Generateur()
 {
     if (crochet_)
         qApp->removeEventFilter(crochet_);
+    placementLecteur_.reset();
     delete formLecteur_;
     delete formSaisie_;
     delete formCode_;
@@ -336,14 +338,6 @@ void Generateur::changeEvent(QEvent* event)
 
 bool Generateur::eventFilter(QObject* objet, QEvent* event)
 {
-    if (placementLecteurEnAttente_ && event->type() == QEvent::Expose && formLecteur_) {
-        const QWindow* principale = windowHandle();
-        const QWindow* lecteur = formLecteur_->windowHandle();
-        if (principale && lecteur && principale->isExposed() && lecteur->isExposed()) {
-            placementLecteurEnAttente_ = false;
-            placeLecteur();
-        }
-    }
     // The wheel moves the chart only through the wheel hook, never the scroll bar under the
     // pointer: with the hook left out the wheel does nothing.
     if ((objet == VScroll1 || objet == HScroll1) && event->type() == QEvent::Wheel)
@@ -602,26 +596,16 @@ void Generateur::AfficherLecteur()
         lecteurDejaAffiche_ = true;
         l.setWindowState(Qt::WindowNoState);
         MetPremierPlan(l);
-        placeLecteur();
+        placementLecteur_ = std::make_unique<PlacementLecteur>(PlacementLecteur::Fenetre{*this, *cadre_}, *centre_,
+                                                               PlacementLecteur::Fenetre{l, l.Cadre()});
+        placementLecteur_->Place();
         l.setVisible(true);
         l.show();
-        placementLecteurEnAttente_ = true;
-        for (QWindow* w : {windowHandle(), l.windowHandle()})
-            if (w)
-                w->installEventFilter(this);
     } else {
         l.setWindowState(Qt::WindowNoState);
         l.setVisible(true);
     }
     MetPremierPlan(l);
-}
-
-void Generateur::placeLecteur()
-{
-    // At the left of the main window, its frame at the top of the client area, below the
-    // toolbar: never over one of its buttons.
-    const int client = centre_->mapToGlobal(QPoint(0, 0)).y();
-    Lecteur().move(frameGeometry().x(), std::max(client, twipsToPixels(924)));
 }
 
 void Generateur::Actualiser()

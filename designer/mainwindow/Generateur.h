@@ -15,6 +15,7 @@
 #include "ImpressionsGenerateur.h"
 #include "LiaisonModeles.h"
 #include "ListeDocument.h"
+#include "PlacementLecteur.h"
 #include "SurfaceGraphe.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class CadreFenetre;
 class ChangementModele;
 class CrochetMolette;
 class FormAbout;
@@ -217,7 +219,6 @@ private:
     void stylo(int bouton, int32_t couleur);
     void disposition(int largeur, int hauteur);
     void creeGraphique();
-    void placeLecteur();
 
     EtatGenerateur& etat_;
     ravlin::platform::Dialogs& dialogues_;
@@ -230,9 +231,8 @@ private:
     Progression* progression_ = nullptr;
     CrochetMolette* crochet_ = nullptr;
     bool lecteurDejaAffiche_ = false;
-    // The first placement of the terminal window waits for the window manager to show both
-    // windows, when their frames and the toolbar's place on the screen are known.
-    bool placementLecteurEnAttente_ = false;
+    CadreFenetre* cadre_ = nullptr;
+    std::unique_ptr<PlacementLecteur> placementLecteur_;
     bool lecteurVisibleAuMinimise_ = false;
     QWidget* centre_ = nullptr;
     std::unique_ptr<Graphique> graphique_;

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include "CadreFenetre.h"
 #include "CadreTouche.h"
 #include "ImageTouche.h"
 #include "LigneRTF.h"
@@ -63,6 +64,11 @@ FormLecteur::FormLecteur(EtatGenerateur& etat, LiensFenetrePrincipale liens, QWi
         RTF[static_cast<size_t>(k)]->raise();
     InitInfoBullesTouches();
     resize(264, 439);
+    cadre_ = new CadreFenetre(*this);
+    connect(cadre_, &CadreFenetre::Change, this, [this] {
+        if (LargeurTwips > 0 && HauteurTwips > 0)
+            FixeTailleTwips(LargeurTwips, HauteurTwips);
+    });
 }
 
 FormLecteur::~FormLecteur() = default;
@@ -115,14 +121,10 @@ void FormLecteur::FixeTailleTwips(int largeur, int hauteur)
 {
     LargeurTwips = largeur;
     HauteurTwips = hauteur;
-    // Until the window manager has framed the window, a usual frame is assumed.
-    int bords = 8, titre = 23;
-    if (isVisible() && frameGeometry().size() != geometry().size()) {
-        bords = frameGeometry().width() - geometry().width();
-        titre = frameGeometry().height() - geometry().height() - bords / 2;
-    }
-    resize(std::max(1, ravlin::platform::twipsToPixels(largeur) - bords),
-           std::max(1, ravlin::platform::twipsToPixels(hauteur) - bords / 2 - titre));
+    // Until the window manager reports the window's frame, a usual frame is assumed.
+    const QMargins cadre = cadre_->Marges().value_or(QMargins(4, 23, 4, 4));
+    resize(std::max(1, ravlin::platform::twipsToPixels(largeur) - cadre.left() - cadre.right()),
+           std::max(1, ravlin::platform::twipsToPixels(hauteur) - cadre.top() - cadre.bottom()));
 }
 
 bool FormLecteur::PrepareImage(const std::string& chemin)

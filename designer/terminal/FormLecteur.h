@@ -10,6 +10,7 @@
 #include "EtatGenerateur.h"
 
 class QLabel;
+class CadreFenetre;
 class CadreTouche;
 class ImageTouche;
 class LigneRTF;
@@ -100,8 +101,10 @@ public:
     void bToucheFonction_MouseUp(int index, int bouton);
     void bToucheFonction_MouseMove(int index);
 
-    // The window's outer size in twips; the client area is what the frame leaves.
+    // The window's outer size in twips; the client area is what the frame leaves, and it is
+    // worked out again whenever the window manager reports another frame.
     void FixeTailleTwips(int largeur, int hauteur);
+    CadreFenetre& Cadre() const { return *cadre_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,4 +124,5 @@ private:
     EtatGenerateur& etat_;
     LiensFenetrePrincipale liens_;
     QImage imageEnAttente_;
+    CadreFenetre* cadre_;
 };

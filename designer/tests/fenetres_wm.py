@@ -2,7 +2,10 @@
 """The designer on a desktop: Xvfb with the openbox window manager, driven by xdotool and checked
 with the window system's own geometry and stacking order. Every window opens whole on the screen,
 title bar included; questions open above the topmost terminal window; the terminal window's frame
-leaves the toolbar free; a document named on the command line shows its chart.
+leaves the toolbar free; a document named on the command line shows its chart; started with a
+document of each 8- and 20-line model, several times over, the terminal window's frame stands at
+the main window's left edge just under the toolbar with its model's whole size, and stays so after
+a model change. Every wait is on what the window system reports, never on a fixed time.
 
 usage: fenetres_wm.py <Generator> <capture_ecran> <document_essai>
 With RAVLIN_SHOTS set to a folder, the screenshots are kept there as PNG files.
@@ -24,6 +27,15 @@ BOITE = (230, 230, 240)
 # Centre of the key "0" on the terminal window of the default model, in its client pixels.
 TOUCHE_ZERO = (104, 397)
 ATTENTE = 20.0
+# Bound of one call of a tool (a screenshot of a loaded machine's display can take seconds).
+OUTIL = 60.0
+# Outer size in twips of the terminal window of the models 5 to 8.
+TAILLES = {5: (3300, 8145), 6: (3150, 9000), 7: (3150, 9000), 8: (3300, 9100)}
+# Place of each model code in the terminal menu.
+RANG_MENU = {1: 1, 2: 2, 3: 3, 4: 4, 5: 5, 6: 6, 8: 7, 7: 8}
+# The model each of those starts changes to afterwards.
+SUIVANT = {5: 6, 6: 8, 7: 5, 8: 7}
+DEMARRAGES = 3
 
 
 class Echec(Exception):
@@ -86,7 +98,7 @@ class Bureau:
         shutil.rmtree(self.dossier, ignore_errors=True)
 
     def x(self, *commande):
-        r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=ATTENTE)
+        r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=OUTIL)
         return r.stdout
 
     # ---- the designer ----
@@ -126,39 +138,48 @@ class Bureau:
     def nouvelle(self, quoi, avant):
         return attendre(lambda: next((w for w in self.fenetres() if w not in avant), None), quoi)
 
+    def client(self, w):
+        """The window's client area: (left, top, right, bottom); None for a window gone."""
+        info = self.x("xwininfo", "-id", w)
+        valeurs = [re.search(nom + r":\s+(-?\d+)", info) for nom in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                     "Width", "Height")]
+        if not all(valeurs):
+            return None
+        x, y, largeur, hauteur = (int(v.group(1)) for v in valeurs)
+        return (x, y, x + largeur, y + hauteur)
+
     def cadre(self, w):
         """The window's frame, decorations included: (left, top, right, bottom)."""
-        info = self.x("xwininfo", "-id", w)
-        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
-        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
+        c = self.client(w)
+        if not c:
+            return None
         l, r, t, b = [int(v) for v in re.findall(r"\d+", self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS"))[:4]] or [0] * 4
-        return (x - l, y - t, x + valeur("Width") + r, y + valeur("Height") + b)
+        return (c[0] - l, c[1] - t, c[2] + r, c[3] + b)
 
-    def client(self, w):
-        info = self.x("xwininfo", "-id", w)
-        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", info).group(1))
-        x, y = valeur("Absolute upper-left X"), valeur("Absolute upper-left Y")
-        return (x, y, x + valeur("Width"), y + valeur("Height"))
+    def encadree(self, w):
+        return bool(re.search(r"= \d+, \d+, \d+, \d+", self.x("xprop", "-id", w, "_NET_FRAME_EXTENTS")))
 
     def stable(self):
-        """Waits until the window manager has stopped placing the designer's windows."""
+        """Waits until the window manager has framed the designer's windows and stopped moving them."""
         dernier = [None]
 
         def immobile():
-            etat = [(w, self.cadre(w)) for w in self.fenetres()]
-            pareil = etat == dernier[0]
+            fenetres = self.fenetres()
+            etat = [(w, self.cadre(w)) for w in fenetres]
+            pareil = etat == dernier[0] and all(self.encadree(w) for w in fenetres)
             dernier[0] = etat
             return pareil
         attendre(immobile, "the windows to settle")
-        time.sleep(0.3)
+
+    def active(self):
+        trouve = re.search(r"window id # (0x[0-9a-f]+)", self.x("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+        return int(trouve.group(1), 16) if trouve else None
 
     def touches(self, w, *touches):
         self.x("xdotool", "windowactivate", "--sync", w)
-        # The program takes the focus a moment after the window manager gives it.
-        time.sleep(0.4)
+        attendre(lambda: self.active() == int(w, 16), "the window to take the focus")
         for t in touches:
             self.x("xdotool", "key", t)
-            time.sleep(0.15)
 
     def essayer(self, action, condition, quoi):
         """A key pressed just as a window takes the focus can be lost: pressed again then."""
@@ -187,11 +208,11 @@ class Bureau:
 
     def capture(self, nom):
         chemin = os.path.join(self.dossier, "ecran.ppm")
-        subprocess.run([CAPTURE, chemin], env=self.env, check=True, timeout=ATTENTE,
+        subprocess.run([CAPTURE, chemin], env=self.env, check=True, timeout=OUTIL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         garde = os.environ.get("RAVLIN_SHOTS")
         if garde:
-            subprocess.run([CAPTURE, os.path.join(garde, nom + ".png")], env=self.env, timeout=ATTENTE,
+            subprocess.run([CAPTURE, os.path.join(garde, nom + ".png")], env=self.env, timeout=OUTIL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return Image(chemin)
 
@@ -259,11 +280,42 @@ def hautGraphe(bureau, image):
     for y in range(p[1], p[3]):
         if image.pixel(x, y) == FOND_GRAPHE:
             return y
-    raise Echec("no chart on the main window")
+    return None
+
+
+def pixels(twips):
+    return (twips + 7) // 15
+
+
+def cadreVoulu(bureau, modele):
+    """Where the terminal window's frame belongs: at the main window's left edge, its top at the
+    top of the chart (never above 924 twips), with the model's outer size."""
+    haut = attendre(lambda: hautGraphe(bureau, bureau.capture("chart")), "the chart")
+    gauche, haut = bureau.cadre(bureau.principale)[0], max(haut, pixels(924))
+    largeur, hauteur = (pixels(t) for t in TAILLES[modele])
+    return (gauche, haut, gauche + largeur, haut + hauteur)
+
+
+def enPlace(bureau, modele, quand):
+    """Waits for the terminal window's frame to stand where it belongs."""
+    voulu = cadreVoulu(bureau, modele)
+    try:
+        attendre(lambda: bureau.cadre(bureau.lecteur) == voulu, "the terminal window's frame")
+        verifie(True, "the terminal window placed with its whole size " + quand)
+    except Echec:
+        verifie(False, "the terminal window placed with its whole size " + quand,
+                "frame %s, expected %s" % (bureau.cadre(bureau.lecteur), voulu))
+
+
+def barreHaut(bureau, image):
+    haut = hautGraphe(bureau, image)
+    if haut is None:
+        raise Echec("no chart on the main window")
+    return haut
 
 
 def barreLibre(bureau, image, quand):
-    haut = hautGraphe(bureau, image)
+    haut = barreHaut(bureau, image)
     c = bureau.cadre(bureau.lecteur)
     verifie(c[1] >= haut, "the terminal window's frame below the toolbar " + quand,
             "frame top %d, toolbar ends at %d" % (c[1], haut))
@@ -297,9 +349,26 @@ def boites(image, zone, sauf):
     return []
 
 
+def captureQuand(bureau, nom, condition, quoi):
+    """A screenshot taken once the designer has drawn what the condition looks for."""
+    def prise():
+        image = bureau.capture(nom)
+        return image if condition(image) else None
+    return attendre(prise, quoi)
+
+
+def boitesVisibles(bureau, image):
+    haut = hautGraphe(bureau, image)
+    if haut is None:
+        return []
+    p = bureau.client(bureau.principale)
+    return boites(image, (p[0], haut, p[2] - 30, p[3] - 30), bureau.cadre(bureau.lecteur))
+
+
 def depart(bureau, langue):
     bureau.demarrer()
-    image = bureau.capture("start-" + langue)
+    image = captureQuand(bureau, "start-" + langue, lambda i: len(boitesVisibles(bureau, i)) >= 2,
+                         "the chart drawn at start")
     entiere(bureau, bureau.principale, "the main window (%s)" % langue)
     entiere(bureau, bureau.lecteur, "the terminal window (%s)" % langue)
     barreLibre(bureau, image, "at start (%s)" % langue)
@@ -320,6 +389,42 @@ def ouvre(bureau, nom, capture, action, auDessus=False, fermeture="alt+F4"):
     bureau.fermerFenetre(w, fermeture)
 
 
+def changeModele(bureau, modele):
+    """Chooses the model in the terminal menu, confirming the change when the designer asks."""
+    avant = bureau.fenetres()
+    bureau.menu("alt+t", *["Down"] * (RANG_MENU[modele] - 1), "Return")
+    voulu = cadreVoulu(bureau, modele)
+
+    def fait():
+        nouvelles = [w for w in bureau.fenetres() if w not in avant]
+        if nouvelles:
+            bureau.fermerFenetre(nouvelles[0], "Return")
+            return False
+        return bureau.cadre(bureau.lecteur) == voulu
+    try:
+        attendre(fait, "the model change")
+    except Echec:
+        pass
+
+
+def demarrages(bureau):
+    """Starts with a document of each 8- and 20-line model, several times over: the terminal
+    window's place and size may not hang on how fast the window manager frames the windows. The
+    first start of each model goes on to another model."""
+    for tour in range(DEMARRAGES):
+        for modele in sorted(TAILLES):
+            chemin = os.path.join(bureau.dossier, "modele%d.ecr" % modele)
+            if not os.path.exists(chemin):
+                subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=OUTIL)
+            bureau.demarrer('"%s"' % chemin)
+            quand = "with a model %d document (start %d)" % (modele, tour + 1)
+            enPlace(bureau, modele, quand)
+            if tour == 0:
+                suivant = SUIVANT[modele]
+                changeModele(bureau, suivant)
+                enPlace(bureau, suivant, "after the change to model %d %s" % (suivant, quand))
+
+
 def scenario(bureau):
     image = depart(bureau, "en")
 
@@ -327,11 +432,7 @@ def scenario(bureau):
     ouvre(bureau, "the About window", "about", lambda: bureau.menu("alt+f", "Left", "Return"))
 
     # A link drawn from box 1 to box 2 with Ctrl held opens the transition-key dialog.
-    p = bureau.client(bureau.principale)
-    deux = boites(image, (p[0], hautGraphe(bureau, image), p[2] - 30, p[3] - 30), bureau.cadre(bureau.lecteur))
-    if len(deux) < 2:
-        raise Echec("no chart boxes at start")
-    (x1, y1), (x2, y2) = deux
+    (x1, y1), (x2, y2) = boitesVisibles(bureau, image)
 
     def lien():
         bureau.x("xdotool", "mousemove", "--sync", str(x1), str(y1))
@@ -352,22 +453,33 @@ def scenario(bureau):
     # Documents of the 8- and 20-line families named on the command line.
     for modele in (5, 6):
         chemin = os.path.join(bureau.dossier, "modele%d.ecr" % modele)
-        subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=ATTENTE)
+        subprocess.run([DOCUMENT, chemin, str(modele)], check=True, timeout=OUTIL)
         bureau.demarrer('"%s"' % chemin)
-        image = bureau.capture("model%d-command-line" % modele)
+        p = bureau.client(bureau.principale)
+
+        def pixelsBoites(image):
+            haut = hautGraphe(bureau, image)
+            return image.compte(BOITE, (p[0], haut, p[2], p[3]), bureau.cadre(bureau.lecteur)) if haut else 0
+        try:
+            image = captureQuand(bureau, "model%d-command-line" % modele, lambda i: pixelsBoites(i) > 5000,
+                                 "the chart drawn")
+            verifie(True, "the chart of a model %d document named on the command line drawn" % modele)
+        except Echec:
+            image = bureau.capture("model%d-command-line" % modele)
+            verifie(False, "the chart of a model %d document named on the command line drawn" % modele,
+                    "%d pixels of boxes" % pixelsBoites(image))
         entiere(bureau, bureau.principale, "the main window with a model %d document" % modele)
         barreLibre(bureau, image, "with a model %d document" % modele)
-        p = bureau.client(bureau.principale)
-        n = image.compte(BOITE, (p[0], hautGraphe(bureau, image), p[2], p[3]), bureau.cadre(bureau.lecteur))
-        verifie(n > 5000, "the chart of a model %d document named on the command line drawn" % modele,
-                "%d pixels of boxes" % n)
 
     # Back to the 4-line model: the change is confirmed first.
     ouvre(bureau, "the model-change confirmation", "model-change-confirmation",
           lambda: bureau.menu("alt+t", "Down", "Down", "Return"), auDessus=True, fermeture="Return")
     bureau.stable()
     entiere(bureau, bureau.lecteur, "the terminal window after a model change")
-    barreLibre(bureau, bureau.capture("after-model-change"), "after a model change")
+    barreLibre(bureau, captureQuand(bureau, "after-model-change", lambda i: hautGraphe(bureau, i) is not None,
+                                    "the chart after a model change"), "after a model change")
+
+    demarrages(bureau)
 
     # French from the Options menu (the one before "?"), which tells that it applies at the next start.
     avant = bureau.fenetres()

@@ -314,6 +314,28 @@ TEST_F(Banc, TerminalWindowPlacedOnceThenRestoredInPlace)
     EXPECT_EQ(g->Lecteur().pos(), QPoint(100, 200));
 }
 
+TEST_F(Banc, TerminalWindowFollowsTheMainWindowUntilTheUserMovesIt)
+{
+    Demarre();
+    const auto voulu = [this] {
+        const QPoint client = g->centralWidget()->mapToGlobal(QPoint(0, 0));
+        return QPoint(g->frameGeometry().x(), std::max(client.y(), twipsToPixels(924)));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g->Lecteur().pos() == voulu(); }));
+    // The main window's place known late, as a window manager reports it after framing it.
+    g->setWindowState(Qt::WindowNoState);
+    g->setGeometry(QRect(g->geometry().topLeft() + QPoint(30, 0), QSize(800, 600)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->Lecteur().pos() == voulu(); }));
+    EXPECT_EQ(g->Lecteur().pos(), voulu());
+    // Once the user has put it elsewhere, it stays there.
+    g->Lecteur().move(100, 200);
+    QCoreApplication::processEvents();
+    g->setGeometry(QRect(g->geometry().topLeft() + QPoint(20, 0), QSize(700, 500)));
+    QCoreApplication::processEvents();
+    EXPECT_NE(voulu(), QPoint(100, 200));
+    EXPECT_EQ(g->Lecteur().pos(), QPoint(100, 200));
+}
+
 TEST_F(Banc, TerminalWindowFollowsMinimizeAndMaximize)
 {
     Demarre();

@@ -146,15 +146,21 @@ public:
                                               std::int16_t screen, std::int16_t synchro) {
             onEvent(d, address, mode, screen, synchro);
         });
-        if (!open())
-            return;
-        for (int k = 0; k < kPeers; ++k)
-            if (!peers_[k].socket.open(peerIP(k), port_).ok())
-                return;
-        ready_ = true;
+        // The terminals need the control's port on their own addresses; another port when taken.
+        for (int attempt = 0; attempt < 8 && !ready_; ++attempt) {
+            port_ = 0;
+            check(open());
+            ready_ = true;
+            for (Peer& p : peers_)
+                ready_ = ready_ && p.socket.open(peerIP(static_cast<int>(&p - peers_)), port_).ok();
+            if (!ready_) {
+                for (Peer& p : peers_)
+                    p.socket.close();
+                control_.CloseRF();
+            }
+        }
+        check(ready_);
     }
-
-    bool ready() const { return ready_; }
 
     // The state every input starts from: no terminal known, nothing received.
     void begin()
@@ -344,8 +350,6 @@ std::string message(Reader& r)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Harness s;
-    if (!s.ready())
-        return 0;
     s.begin();
     Reader r{data, size};
     while (r.more()) {

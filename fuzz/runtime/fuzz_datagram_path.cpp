@@ -11,7 +11,9 @@
 //   1: a terminal message built from fields (address, synchro, screen, mode, data),
 //   2: time passing (next byte: milliseconds),
 //   3: a host call outside any event (SendScreen, ReleaseTerminalAddress, SetLine, or, with
-//      address byte 100, closing the control; it is opened again on its port at once).
+//      address byte 100, closing the control; it is opened again on its port at once), or with
+//      address byte 99 turning the last terminal into a peer that acknowledges every datagram
+//      it receives, as a second control on the same port does.
 // The host closes the control from within an event too (data "%!"); it is opened again once the
 // event is over.
 #include <netinet/in.h>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/events/StandaloneEventLoop.h"
@@ -43,7 +46,7 @@ constexpr int kPeers = 4;
 constexpr int kScreens = 4;
 constexpr std::size_t kBound = 3;  // terminals the control keeps: one fewer than the peers
 // Steps of 1 ms a settled control may take to empty its queues; far more than any bound allows.
-constexpr int kSettleSteps = 20000;
+constexpr int kSettleSteps = 2000;
 
 void check(bool condition)
 {
@@ -173,6 +176,7 @@ public:
         collect();
         for (Peer& p : peers_)
             p.reset();
+        echo_ = false;
     }
 
     void send(int k, const std::string& bytes)
@@ -190,9 +194,10 @@ public:
     void advance(int ms)
     {
         for (int i = 0; i < ms; ++i) {
-            if (!busy() && loop_.timerCount() == 0) {
+            if (!busy() && echoes_.empty() && loop_.timerCount() == 0) {
                 clock_.advance(std::chrono::milliseconds(ms - i));
                 pump();
+                drain();
                 return;
             }
             step();
@@ -210,17 +215,20 @@ public:
             // Rare on purpose: opening again costs a watcher thread.
             if (address == 100)
                 control_.CloseRF();
+            if (address == 99)
+                echo_ = !echo_;
             break;
         }
         pump();
+        drain();
     }
 
     // No datagram comes in any more: the queues empty, and nothing more reaches the terminals.
     void settle()
     {
-        for (int i = 0; i < kSettleSteps && busy(); ++i)
+        for (int i = 0; i < kSettleSteps && (busy() || !echoes_.empty()); ++i)
             step();
-        check(!busy());
+        check(!busy() && echoes_.empty());
         const auto before = received();
         advance(50);
         check(!busy() && received() == before);
@@ -267,10 +275,15 @@ private:
         drain();
     }
 
-    // Waits until the control has read every datagram sent to it. With its timer running the
+    // Sends what the echoing peer owes and waits until the control has read every datagram sent
+    // to it. With its timer running the
     // control reads on its own tick; otherwise its socket watcher posts a notice to the loop.
     void drain()
     {
+        Peer& last = peers_[kPeers - 1];
+        for (const std::string& e : std::exchange(echoes_, {}))
+            if (last.socket.sendTo("127.0.0.1", port_, e).ok())
+                ++last.sent;
         for (int i = 0; i < kSettleSteps && control_.running() && waiting(fd_); ++i) {
             if (loop_.timerCount() > 0) {
                 clock_.advance(std::chrono::milliseconds(1));
@@ -300,6 +313,13 @@ private:
                     ++p.acks;
                 // Every acknowledgement answers one datagram the terminal sent.
                 check(p.acks <= p.sent);
+                if (echo_ && &p == &peers_[kPeers - 1]) {
+                    tMessage ack = m;
+                    ack.iFlag = 1;
+                    ack.sEchoCode = "000";
+                    ack.sContent = "<ACK>";
+                    echoes_.push_back(BuildMessageBody(ack));
+                }
             }
         }
         check(control_.Terminals().size() <= kBound);
@@ -332,6 +352,8 @@ private:
     std::uint16_t port_ = 0;
     int fd_ = -1;
     bool ready_ = false;
+    bool echo_ = false;
+    std::vector<std::string> echoes_;  // acknowledgements the echoing peer owes
     std::size_t traceLines_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "EcransDemo.h"
 #include "ecran/EcrivainEcr.h"
+#include "platform/files/FileSizeLimit.h"
 
 using namespace ravlin::ecran;
 
@@ -28,6 +29,7 @@ GrapheEcr GrapheDemo(int modele)
 
 int main(int argc, char** argv)
 {
+    ravlin::platform::ignoreFileSizeLimitSignal();
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " <folder>\n";
         return 2;

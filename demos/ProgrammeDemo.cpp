@@ -7,6 +7,7 @@
 
 #include "FormDemo.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/files/FileSizeLimit.h"
 
 int32_t PortDemo24(const char* valeur, std::ostream& erreurs)
 {
@@ -27,6 +28,7 @@ int32_t PortDemo24(const char* valeur, std::ostream& erreurs)
 int LanceDemo(int argc, char** argv, const TextesDemo& textes,
               const std::function<std::unique_ptr<ControleDemo>()>& fabrique, int32_t lPortLocal)
 {
+    ravlin::platform::ignoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     app.setApplicationName(textes.nomProgramme);
     ravlin::platform::QtDialogs dialogues;

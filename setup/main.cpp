@@ -4,11 +4,13 @@
 #include "EtatSetup.h"
 #include "LiaisonQdx.h"
 #include "Main.h"
+#include "platform/files/FileSizeLimit.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/QtDialogs.h"
 
 int main(int argc, char** argv)
 {
+    ravlin::platform::ignoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName("KORVANET-Setup");
     EtatSetup etat;

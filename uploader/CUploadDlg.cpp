@@ -351,7 +351,9 @@ void CUploadDlg::OnTransferNotify(const TransferNotice& notice)
         endWithError(QStringLiteral("Error initial handshaking, Error:%1").arg(notice.value));
         break;
     case TN_ERR_OPEN_FILE:
-        endWithError(QStringLiteral("Error opening file : ") + QString::fromStdString(notice.text));
+        // The reason after the name says what the file is when it is no program file.
+        endWithError(QStringLiteral("Error opening file : ") + QString::fromStdString(notice.text) +
+                     (notice.reason.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(notice.reason)));
         break;
     case TN_FILE_LINES:
         // A range of 0 to 0 would turn the bar into a busy indicator: an empty bank shows it empty.

@@ -24,6 +24,7 @@ struct TransferNotice {
     int code = TN_FINISHED;
     std::int64_t value = 0;
     std::string text;  // TN_FILE_NAME: the bank file; TN_ERR_OPEN_FILE: the file that failed
+    std::string reason;  // TN_ERR_OPEN_FILE: why ("is a folder, not a regular file", ...)
 };
 
 // Receiver of the worker's notices. sent() returns once the notice has been handled; posted()

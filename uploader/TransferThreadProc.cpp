@@ -93,9 +93,17 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
     }
 
     bool aborted = false;
+    const auto abortNow = [&] {
+        listener.sent({TN_ABORTED, 0, {}});
+        aborted = true;
+    };
     for (int bank = 0; bank < bankCount && !aborted; ++bank) {
+        if (abort.load()) {
+            abortNow();
+            break;
+        }
         line->SetBaudRate(kHandshakeBaud);
-        for (int attempt = 0; attempt < kHandshakeTries; ++attempt) {
+        for (int attempt = 0; attempt < kHandshakeTries && !abort.load(); ++attempt) {
             if (!line->WriteString(handshake)) {
                 const unsigned error = line->m_dwLastError;
                 line.reset();
@@ -112,50 +120,74 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
             path.back() = static_cast<char>('0' + bank);
             listener.sent({TN_BANK_START, bank + 1, {}});
         }
-
-        ProgramFile file;
-        if (!file.open(path)) {
-            line.reset();
-            listener.posted({TN_ERR_OPEN_FILE, bank, path});
-            return -1;
-        }
-        const ProgramFile::Count count = file.count();
-        listener.sent({TN_FILE_LINES, static_cast<std::int64_t>(count.lines), {}});
-        listener.sent({TN_FILE_BYTES, static_cast<std::int64_t>(count.bytes), {}});
-        listener.sent({TN_FILE_NAME, 0, path});
-
-        std::uint64_t bytesSent = 0;
-        std::string text;
-        for (std::uint64_t n = 0; n < count.lines; ++n) {
-            // A file cut short since it was counted ends the bank.
-            if (!file.nextLine(text))
-                break;
-            bytesSent += text.size();
-            if (text.back() == '\n')
-                text.pop_back();
-            text += "\r\n";
-            if (!line->WriteString(text)) {
-                const unsigned error = line->m_dwLastError;
-                file.close();
-                line.reset();
-                listener.posted({TN_ERR_WRITE, error, {}});
-                return -1;
-            }
-            const AckResult ack = waitForAck(*line, abort, sleep);
-            if (ack == AckResult::Aborted) {
-                file.close();
-                listener.sent({TN_ABORTED, 0, {}});
-                aborted = true;
+        // An abort from here on still ends the bank as usual.
+        do {
+            if (abort.load()) {
+                abortNow();
                 break;
             }
-            if (ack == AckResult::TimedOut) {
+            // Only a regular file, opened without blocking; counting it reads the whole file, so
+            // it heeds the abort request too.
+            ProgramFile file;
+            file.setCancel(&abort);
+            std::string reason;
+            ProgramFile::Count count;
+            if (file.open(path, &reason)) {
+                count = file.count();
+                if (file.status() == ProgramFile::Status::Cancelled) {
+                    abortNow();
+                    break;
+                }
+                reason = file.statusText();
+                // A file with nothing to send is no program: the terminal would be left without one.
+                if (reason.empty() && count.lines == 0)
+                    reason = "holds no line to send";
+            }
+            if (!reason.empty()) {
                 file.close();
                 line.reset();
-                listener.posted({TN_ERR_TIMEOUT, 0, {}});
+                listener.posted({TN_ERR_OPEN_FILE, bank, path, reason});
                 return -1;
             }
-            listener.sent({TN_PROGRESS, static_cast<std::int64_t>(bytesSent), {}});
-        }
+            listener.sent({TN_FILE_LINES, static_cast<std::int64_t>(count.lines), {}});
+            listener.sent({TN_FILE_BYTES, static_cast<std::int64_t>(count.bytes), {}});
+            listener.sent({TN_FILE_NAME, 0, path});
+
+            std::uint64_t bytesSent = 0;
+            std::string text;
+            for (std::uint64_t n = 0; n < count.lines; ++n) {
+                if (!file.nextLine(text)) {
+                    // Cancelled, or the file was cut short since it was counted: that ends the bank.
+                    if (file.status() == ProgramFile::Status::Cancelled)
+                        abortNow();
+                    break;
+                }
+                bytesSent += text.size();
+                if (text.back() == '\n')
+                    text.pop_back();
+                text += "\r\n";
+                if (!line->WriteString(text)) {
+                    const unsigned error = line->m_dwLastError;
+                    file.close();
+                    line.reset();
+                    listener.posted({TN_ERR_WRITE, error, {}});
+                    return -1;
+                }
+                const AckResult ack = waitForAck(*line, abort, sleep);
+                if (ack == AckResult::Aborted) {
+                    file.close();
+                    abortNow();
+                    break;
+                }
+                if (ack == AckResult::TimedOut) {
+                    file.close();
+                    line.reset();
+                    listener.posted({TN_ERR_TIMEOUT, 0, {}});
+                    return -1;
+                }
+                listener.sent({TN_PROGRESS, static_cast<std::int64_t>(bytesSent), {}});
+            }
+        } while (false);
         if (multiBank) {
             std::uint8_t discard[50];
             line->Read(discard, sizeof discard);

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "CUploadDlg.h"
+#include "platform/files/FileSizeLimit.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -24,6 +25,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    ravlin::platform::ignoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     // No display name: the window system would append it to every caption.
     QApplication::setApplicationName(QStringLiteral("Marup"));

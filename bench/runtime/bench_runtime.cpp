@@ -3,7 +3,8 @@
 // Ip24Idle: an open 2.4 GHz control with nothing to send; the process's CPU as a share of one
 // core while it waits.
 //
-// Ip24Load: 100 simulated terminals on loopback UDP, each running a fixed number of exchanges
+// Ip24Load: 250 simulated terminals on loopback UDP, each on its own address with terminal
+// address i % 100, as sites numbering their terminals alike; each runs a fixed number of exchanges
 // (an input, its acknowledgement, the host's answer) as fast as the control answers. The send
 // timer lets one datagram leave a millisecond, so 1,000 datagrams a second is the cap;
 // "share_of_cap" is the rate reached while the control's send queue is busy. The third argument
@@ -184,7 +185,7 @@ void Ip24Load(benchmark::State& state)
         for (int i = 0; i < terminals; ++i) {
             auto t = std::make_unique<testkit::ip24::SimTerminal24>(
                 "127.0.0." + std::to_string(2 + i), static_cast<std::uint16_t>(port.load()),
-                static_cast<std::int16_t>(i));  // terminal addresses 0 to 99
+                static_cast<std::int16_t>(i % 100));
             if (!t->open().ok()) {
                 stop = true;
                 control.join();
@@ -248,7 +249,7 @@ void Ip24Load(benchmark::State& state)
             state.SkipWithError("terminals did not finish");
     }
 }
-BENCHMARK(Ip24Load)->Args({100, 20, 0})->Args({100, 20, 8})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(Ip24Load)->Args({250, 8, 0})->Args({250, 8, 8})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void KvtCpuPerMessage(benchmark::State& state)
 {

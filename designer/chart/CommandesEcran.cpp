@@ -1,9 +1,5 @@
 #include "CommandesEcran.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "EtatGenerateur.h"
 #include "FormTrame.h"
 #include "QtTexte.h"
@@ -11,6 +7,7 @@
 #include "ecran/cAffichage.h"
 #include "ecran/cEcran.h"
 #include "ecran/cTouches.h"
+#include "platform/files/RegularFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/ui/Dialogs.h"
 
@@ -79,16 +76,11 @@ void CommandesEcran::Menu_trame_ecran_Click()
     f.setTexte(f.Texte() + LignesTrame(trame, message));
 
     const std::filesystem::path chemin = FichierTrame();
-    std::ofstream fichier(chemin, std::ios::binary | std::ios::app);
-    if (fichier)
-        fichier << trame << "\r\n";
-    fichier.close();
-    if (!fichier) {
-        const std::string raison = errno ? std::strerror(errno) : "";
+    std::string raison;
+    if (!ravlin::platform::appendToFile(chemin.string(), trame + "\r\n", &raison)) {
         dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue,
                                                  QU(SelonLangue(etat_.sLangue, "Could not write ", "Impossible d'\u00e9crire ")) +
-                                                     QString::fromStdString(chemin.string()) +
-                                                     (raison.empty() ? QString() : " : " + QString::fromStdString(raison))),
+                                                     QString::fromStdString(raison)),
                               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Trame"));
     }
 }

@@ -172,7 +172,9 @@ int CommandesDocument::VerifierFichierEcr(const std::string& sNom, int32_t& lVer
         dialogues_.messageBox(Q(etat_.Texte(40)), MsgButtons::Ok, MsgIcon::Exclamation, kTitreProgramme);
         break;
     case EcrHeader::Status::NotAFile:
-        dialogues_.messageBox(Q(etat_.Texte(41)), MsgButtons::Ok, MsgIcon::None, kTitreProgramme);
+        // Saying what the name is tells more than "does not exist" of a folder or a FIFO.
+        dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue, QU(sNom) + Q(": " + entete.description)), MsgButtons::Ok,
+                              MsgIcon::None, kTitreProgramme);
         break;
     case EcrHeader::Status::Error:
         dialogues_.messageBox(RaisonsSelonLangue(etat_.sLangue, Q("Probl\xE8me LireVersionFichier " + entete.description)),

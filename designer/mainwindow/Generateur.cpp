@@ -31,6 +31,7 @@
 #include "UtilitairesFenetre.h"
 #include "UtilitairesTexte.h"
 #include "ecran/cEcran.h"
+#include "platform/files/FileSizeLimit.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
 #include "platform/ui/Dialogs.h"
@@ -224,6 +225,9 @@ void Generateur::AppliquerLangue()
 
 void Generateur::Form_Load()
 {
+    // From here on the document can be saved: a save past the file-size limit must fail with its
+    // message, not end the program and lose the work.
+    ravlin::platform::ignoreFileSizeLimitSignal();
     AppliquerLangue();
     etat_.bWin9x = false;
     EffacerGraphe();

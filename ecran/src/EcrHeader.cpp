@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "Erreurs.h"
+#include "platform/files/RegularFile.h"
 
 namespace ravlin::ecran {
 
@@ -24,6 +25,7 @@ EcrHeader readEcrHeader(const std::string& path) {
         h.description = descriptionErrno(errno);
     } else if (!S_ISREG(st.st_mode)) {
         h.status = EcrHeader::Status::NotAFile;
+        h.description = platform::notRegularReason(st.st_mode);
     } else if (st.st_size == 0) {
         h.status = EcrHeader::Status::Empty;
     } else {

@@ -94,7 +94,7 @@ bool AtomicFile::open(const std::string& path, const Options& options)
     mode_ = options.mode ? *options.mode : (0666 & ~currentUmask());
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return fail("not a regular file", 0);
+        if (!S_ISREG(st.st_mode)) return fail(notRegularReason(st.st_mode), 0);
         if (!options.mode) mode_ = st.st_mode & 07777;
         owner_ = std::make_pair(st.st_uid, st.st_gid);
     } else if (errno != ENOENT) {

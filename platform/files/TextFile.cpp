@@ -1,5 +1,7 @@
 #include "platform/files/TextFile.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -26,27 +28,6 @@ std::string tooLarge(const std::string& path)
 }
 
 }  // namespace
-
-int openRegularFile(const std::string& path, std::string* error)
-{
-    const auto fail = [&](std::string reason) {
-        if (error) *error = path + ": " + std::move(reason);
-        return -1;
-    };
-    // Non-blocking, so a FIFO of that name does not hold the program at open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return fail(std::strerror(errno));
-    struct stat st {};
-    std::string reason;
-    if (::fstat(fd, &st) != 0) reason = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode)) reason = "not a regular file";
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) reason = std::strerror(errno);
-    if (!reason.empty()) {
-        ::close(fd);
-        return fail(std::move(reason));
-    }
-    return fd;
-}
 
 bool readTextFile(const std::string& path, std::string& bytes, std::string* error)
 {

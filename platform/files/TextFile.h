@@ -5,13 +5,11 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files/RegularFile.h"
+
 namespace ravlin::platform {
 
 inline constexpr std::size_t kMaxTextFileBytes = 4u * 1024u * 1024u;
-
-// Opens the regular file at path for reading; -1 and the reason in *error when it is missing or
-// not a regular file. A FIFO or a device of that name neither blocks the open nor is read.
-int openRegularFile(const std::string& path, std::string* error = nullptr);
 
 // Reads the regular file at path into bytes. False, bytes empty and the reason in *error when the
 // file is missing, not a regular file, larger than kMaxTextFileBytes, or cannot be read.

@@ -2,10 +2,10 @@
 
 #include "platform/paths/Paths.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/TextFile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace ravlin::linkcontrol {
 
@@ -72,13 +72,16 @@ ConfigFile::ReadResult ConfigFile::decode(const std::string& bytes) {
 }
 
 ConfigFile::ReadResult ConfigFile::read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ReadResult{};
-  // No file of 16-bit counts is longer than this: 11 header fields, then stations and terminals.
-  constexpr std::size_t kLongest = 5 * (11 + 32767 + 6 * 32767);
-  std::string bytes(kLongest, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  // No file of 16-bit counts is longer than the text-file cap: 11 header fields, then stations
+  // and terminals.
+  static_assert(5 * (11 + 32767 + 6 * 32767) <= platform::kMaxTextFileBytes);
+  std::string bytes, reason;
+  if (!platform::readTextFile(file.string(), bytes, &reason)) {
+    ReadResult r;
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) r.reason = reason;
+    return r;
+  }
   return decode(bytes);
 }
 

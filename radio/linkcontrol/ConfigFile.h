@@ -41,6 +41,8 @@ class ConfigFile {
     ControlConfig config;
     // Fields read before the file ended (a short file still gives its first values).
     std::size_t fieldsRead = 0;
+    // NotFound of a name that is there but cannot be read (a folder, a FIFO): why.
+    std::string reason;
   };
   static ReadResult read(const std::filesystem::path& file);
   static ReadResult decode(const std::string& bytes);

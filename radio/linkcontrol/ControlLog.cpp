@@ -1,5 +1,6 @@
 #include "radio/linkcontrol/ControlLog.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/paths/Paths.h"
 
 #include <cstdio>
@@ -15,7 +16,23 @@ ControlLog::ControlLog(std::filesystem::path file, Now now) : file_(std::move(fi
 }
 
 void ControlLog::clear() const {
-  if (FILE* f = std::fopen(file_.c_str(), "wb")) std::fclose(f);
+  std::string reason;
+  result(platform::emptyFile(file_.string(), &reason), reason);
+}
+
+void ControlLog::result(bool written, const std::string& reason) const {
+  std::lock_guard lock(mutex_);
+  if (written) {
+    error_.clear();
+    return;
+  }
+  if (error_.empty()) std::fprintf(stderr, "Control log: %s; its lines are lost\n", reason.c_str());
+  error_ = reason;
+}
+
+std::string ControlLog::error() const {
+  std::lock_guard lock(mutex_);
+  return error_;
 }
 
 std::string ControlLog::stamp(std::chrono::system_clock::time_point t) {
@@ -39,10 +56,8 @@ void ControlLog::write(const std::string& message) const {
   }
   std::string line = stamp(now_()) + "\t" + text;
   if (line.empty() || line.back() != '\n') line += '\n';
-  if (FILE* f = std::fopen(file_.c_str(), "ab")) {
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
-  }
+  std::string reason;
+  result(platform::appendToFile(file_.string(), line, &reason), reason);
 }
 
 void ControlLog::writef(const char* format, ...) const {

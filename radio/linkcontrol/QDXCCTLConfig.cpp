@@ -68,7 +68,8 @@ bool QDXCCTL::Load(const Variant& path) {
   context_->log.writef("Configuration file name: %s\n", file.c_str());
   const auto r = ConfigFile::read(file);
   if (r.status == ConfigFile::ReadStatus::NotFound) {
-    context_->log.writef("Error opening QDXCCtl.cfg for READ: %s\n", "File Not Found");
+    context_->log.writef("Error opening QDXCCtl.cfg for READ: %s\n",
+                         r.reason.empty() ? "File Not Found" : r.reason.c_str());
     return false;
   }
   const ControlConfig& c = r.config;

@@ -176,7 +176,7 @@ void RavlinKvtRF::Korvanet1_DataEvent(std::int16_t SatID, std::int16_t DevID, st
             const std::string item = dec(DevID) + "|" + dec(SatID) + "|" + data;
             trace_.raw("[IN]" + item + "[IN]");
             tMessage msg = ParseKvtMessage(item);
-            const std::string fault = arrivalFault(data, msg);
+            const std::string fault = arrivalFault(data);
             if (fault.empty())
                 receive(std::move(msg));
             else

@@ -152,7 +152,7 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     }
     const std::string item = sender + "|" + datagram.data;
     tMessage msg = ParseIpMessage(item);
-    const std::string fault = arrivalFault(datagram.data, msg);
+    const std::string fault = arrivalFault(datagram.data);
     if (!fault.empty()) {
         trace_.step("[DROP] IP[" + sender + "]: " + fault + " - ");
         return;

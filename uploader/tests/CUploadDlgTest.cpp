@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <system_error>
+#include <sys/stat.h>
 
 #include "BankIndicator.h"
 #include "CSerialLine.h"
@@ -380,4 +381,49 @@ TEST(CUploadDlg, DestroyedDuringATransferJoinsItsWorker)
     f.dlg.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.dialogs.questionCount(), 0u);
+}
+
+// A FIFO, a device and a folder named as the program each end the transfer with its message, and
+// Abort ends a transfer of each at once, the line free again.
+TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessageAndAbortWorks)
+{
+    Fixture f;
+    CUploadDlg& d = *f.dlg;
+    LoaderSim sim;
+    EnvValue com1("RAVLIN_COM1", sim.slavePath());
+    d.m_nComNumber = 0;
+    std::filesystem::create_directory(f.tmp.path / "dir.hex");
+    ASSERT_EQ(::mkfifo((f.tmp.path / "fifo.hex").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(f.tmp.path / "fifo.hex").string(), "is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {(f.tmp.path / "dir.hex").string(), "is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        d.m_Path->setText(QString::fromStdString(c.path));
+        sim.setHandshakeReply(LoaderReply::now());
+        f.dialogs.answer(MsgAnswer::Ok);
+        d.OnSend();
+        ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
+        EXPECT_EQ(f.dialogs.lastQuestion().text.toStdString(), "Error opening file : " + c.path + ": " + c.reason);
+        EXPECT_EQ(f.dialogs.lastQuestion().title, "Error");
+
+        // Abort while the terminal keeps the handshake waiting.
+        sim.setHandshakeReply(LoaderReply::never());
+        const int handshakes = sim.handshakeCount();
+        f.dialogs.answer(MsgAnswer::Ok);
+        d.OnSend();
+        ASSERT_TRUE(sim.waitForHandshakes(handshakes + 1, std::chrono::seconds(10)));
+        d.OnAbort();
+        ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
+        EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
+        EXPECT_TRUE(f.sendEnabled());
+    }
+    EXPECT_EQ(sim.lineCount(), 0);
+    CSerialLine again;
+    EXPECT_EQ(again.Open(1, 19200, 2, 7, 0, 100), 1);
 }

@@ -8,7 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "CSerialLine.h"
+#include "ProgramFile.h"
 #include "TestEnv.h"
 #include "loader/LoaderSim.h"
 
@@ -146,8 +149,12 @@ std::vector<Case> cases()
                  },
                  0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
                  {"*b9# @19200", "*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10}});
-    c.push_back({"an empty bank", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
-                 bank({}, 0, 0, {}) + std::vector<Heard>{kFinished}, {"*b9# @19200"}, {100}});
+    c.push_back({"an empty bank is no program", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
+                 {{TN_ERR_OPEN_FILE, 0, false}}, {"*b9# @19200"}, {100}, -1});
+    c.push_back({"nor a bank that ends at once", {{"E.H00", "A\n"}, {"E.H01", "\x1A" "B\n"}}, "E.H00", 3, {}, 0,
+                 std::vector<Heard>{{TN_BANK_COUNT, 2, true}} + bank({{TN_BANK_START, 1, true}}, 1, 2, {2}) +
+                     std::vector<Heard>{{TN_BANK_START, 2, true}, {TN_ERR_OPEN_FILE, 1, false}},
+                 {"*b9# @19200", "A\r\n @57600", "*b9# @19200"}, {100, 2000, 100}, -1});
     c.push_back({"0x1A ends the file", {{"Z.HEX", "A\n\x1A" "B\n"}}, "Z.HEX", 3, {}, 0,
                  bank({}, 1, 2, {2}) + std::vector<Heard>{kFinished}, {"*b9# @19200", "A\r\n @57600"}, {100}});
     {
@@ -159,10 +166,8 @@ std::vector<Case> cases()
     c.push_back({"abort in bank 2 of 4", {{"A.H00", "1\n2\n"}, {"A.H01", "3\n4\n"}, {"A.H02", "5\n"}, {"A.H03", "6\n"}},
                  "A.H00", 3, {}, 2,
                  std::vector<Heard>{{TN_BANK_COUNT, 4, true}} + bank({{TN_BANK_START, 1, true}}, 2, 4, {2, 4}) +
-                     bank({{TN_BANK_START, 2, true}}, 2, 4, {}) +
-                     std::vector<Heard>{{TN_ABORTED, 0, true}, kFinished},
-                 {"*b9# @19200", "1\r\n @57600", "2\r\n @57600", "*b9# @19200", "3\r\n @57600"},
-                 repeat({100, 2000}, 2)});
+                     std::vector<Heard>{{TN_BANK_START, 2, true}, {TN_ABORTED, 0, true}, kFinished},
+                 {"*b9# @19200", "1\r\n @57600", "2\r\n @57600", "*b9# @19200"}, repeat({100, 2000}, 2)});
     return c;
 }
 
@@ -298,4 +303,65 @@ TEST(TransferThreadProc, AFarEndThatVanishesIsAWriteError)
     EXPECT_EQ(rec.heard.back().code, TN_ERR_WRITE);
     EXPECT_FALSE(rec.heard.back().sent);
     EXPECT_NE(rec.heard.back().value, 0);
+}
+
+// Names that are no program file end the transfer with their reason, at once: nothing is read
+// from a FIFO or a device, and a folder is no empty program.
+TEST(TransferThreadProc, WhatIsNoProgramFileEndsWithItsReason)
+{
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.path / "dir.hex");
+    ASSERT_EQ(::mkfifo((tmp.path / "fifo.hex").c_str(), 0600), 0);
+    const std::string max(ProgramFile::kMaxLineBytes, 'x');
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(tmp.path / "dir.hex").string(), "is a folder, not a regular file"},
+        {(tmp.path / "fifo.hex").string(), "is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {tmp.write("long.hex", ":00\n" + max + "\n"), "a line is longer than 4096 bytes"},
+        {tmp.write("empty.hex", ""), "holds no line to send"},
+        {tmp.write("mark.hex", "\x1A:00\n"), "holds no line to send"},
+    };
+    LoaderSim sim;
+    EnvValue com1("RAVLIN_COM1", sim.slavePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::atomic<bool> abort{false};
+        std::vector<TransferNotice> notices;
+        struct : TransferListener {
+            std::vector<TransferNotice>* out;
+            void sent(const TransferNotice& n) override { out->push_back(n); }
+            void posted(const TransferNotice& n) override { out->push_back(n); }
+        } listener;
+        listener.out = &notices;
+        EXPECT_EQ(TransferThreadProc({0, 3, c.path}, abort, listener, [](int) {}), -1);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].code, TN_ERR_OPEN_FILE);
+        EXPECT_EQ(notices[0].text, c.path);
+        EXPECT_EQ(notices[0].reason, c.reason);
+    }
+    EXPECT_EQ(sim.lineCount(), 0);
+}
+
+// An abort asked while the handshake goes on ends the transfer before the file is opened.
+TEST(TransferThreadProc, AnAbortDuringTheHandshakeEndsTheTransfer)
+{
+    TempFolder tmp;
+    ASSERT_EQ(::mkfifo((tmp.path / "fifo.hex").c_str(), 0600), 0);
+    LoaderSim sim;
+    sim.setHandshakeReply(LoaderReply::never());
+    EnvValue com1("RAVLIN_COM1", sim.slavePath());
+    std::atomic<bool> abort{false};
+    Recorder rec;
+    std::vector<int> pauses;
+    EXPECT_EQ(TransferThreadProc({0, 3, (tmp.path / "fifo.hex").string()}, abort, rec,
+                                 [&](int ms) {
+                                     pauses.push_back(ms);
+                                     abort = true;
+                                 }),
+              0);
+    EXPECT_EQ(rec.heard, (std::vector<Heard>{{TN_ABORTED, 0, true}, kFinished}));
+    EXPECT_EQ(pauses, std::vector<int>{100});
 }

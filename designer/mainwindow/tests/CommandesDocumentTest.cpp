@@ -2,6 +2,9 @@
 #include "BancGenerateur.h"
 #include "files/SafeWriteCases.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 TEST_F(Banc, SaveAsWithTheFormatChoiceThenBackupAndRecentFiles)
 {
     Demarre();
@@ -207,6 +210,50 @@ TEST_F(Banc, AFailedSaveGivesTheSystemReasonInTheInterfaceLanguage)
     EXPECT_TRUE(texte.endsWith(QString::fromUtf8("Aucun fichier ou dossier de ce type"))) << texte.toStdString();
 }
 
+// A save that goes past the file-size limit (ulimit -f) fails like one on a full disk: its message,
+// the previous file whole, the document still open and modified. The limit is the process's own,
+// set for the saves only; the started designer ignores the signal that would end it.
+TEST_F(Banc, ASavePastTheFileSizeLimitFailsWithItsMessage)
+{
+    Demarre();
+    const auto a = Doc("limite.ecr");
+    EnregistreSous(a);
+    const std::string avant = LitOctets(a);
+    Modifie();
+    rlimit ancienne{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &ancienne), 0);
+    rlimit petite = ancienne;
+    petite.rlim_cur = 64 * 1024;  // a version-10 file is 276,000 bytes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &petite), 0);
+    dialogues.answer(MsgAnswer::Ok);
+    const bool enregistre = g->EnregistrerDocument(false, false);
+    Format(2);
+    dialogues.answerFile(qs(Doc("nouveau.ecr")));
+    dialogues.answer(MsgAnswer::Ok);
+    const bool enregistreSous = g->EnregistrerDocument(true, false);
+    ::setrlimit(RLIMIT_FSIZE, &ancienne);
+    EXPECT_FALSE(enregistre);
+    EXPECT_FALSE(enregistreSous);
+    std::vector<std::string> textes;
+    for (const auto& q : dialogues.questions())
+        if (q.kind == DialogKind::MessageBox && q.icon == MsgIcon::Exclamation)
+            textes.push_back(q.text.toStdString());
+    ASSERT_EQ(textes.size(), 2u);
+    // The previous-file copy is the first write of a save over an existing file.
+    EXPECT_EQ(textes[0].rfind("The file " + Doc("limite.bak") + " could not be written: ", 0), 0u) << textes[0];
+    EXPECT_EQ(textes[1].rfind("The file " + Doc("nouveau.ecr") + " could not be saved: ", 0), 0u) << textes[1];
+    for (const auto& t : textes)
+        EXPECT_NE(t.find("File too large"), std::string::npos) << t;
+    EXPECT_EQ(LitOctets(a), avant);
+    EXPECT_FALSE(std::filesystem::exists(Doc("nouveau.ecr")));
+    EXPECT_EQ(etat.iModifie, 1);
+    EXPECT_TRUE(g->windowTitle().endsWith("*"));
+    EXPECT_EQ(g->sFichierCourant, a);
+    // With the limit gone the same document saves.
+    EXPECT_TRUE(g->EnregistrerDocument(false, false));
+    EXPECT_EQ(etat.iModifie, 0);
+}
+
 TEST_F(Banc, SaveWithoutANameRunsSaveAs)
 {
     Demarre();
@@ -298,7 +345,11 @@ TEST_F(Banc, OpenTakesOverOnlyAReadableFile)
         {Doc("vide.ecr"), "E40"},
         {Doc("zero.ecr"), "Le fichier " + qs(Doc("zero.ecr")) + " n'est pas un fichier .ecr valide"},
         {Doc("absent.ecr"), "E41 " + qs(Doc("absent.ecr"))},
+        {Doc("dossier.ecr"), qs(Doc("dossier.ecr")) + ": is a folder, not a regular file"},
+        {Doc("tube.ecr"), qs(Doc("tube.ecr")) + ": is a named pipe (FIFO), not a regular file"},
     };
+    std::filesystem::create_directory(Doc("dossier.ecr"));
+    ASSERT_EQ(::mkfifo(Doc("tube.ecr").c_str(), 0600), 0);
     for (const auto& c : cas) {
         dialogues.answer(MsgAnswer::No);  // save question
         dialogues.answerFile(qs(c.nom));

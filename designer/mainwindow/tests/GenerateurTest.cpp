@@ -341,7 +341,7 @@ TEST_F(Banc, ProbeMessages)
     EXPECT_TRUE(dialogues.lastQuestion().text.startsWith(QString::fromUtf8("Problème LireVersionFichier ")));
     dialogues.answer(MsgAnswer::Ok);
     EXPECT_EQ(g->VerifierFichierEcr(Doc("dossier.ecr"), v, n), -1);
-    EXPECT_EQ(dialogues.lastQuestion().text, "E41");
+    EXPECT_EQ(dialogues.lastQuestion().text, qs(Doc("dossier.ecr")) + ": is a folder, not a regular file");
     EnregistreSous(Doc("bon.ecr"));
     EXPECT_EQ(g->VerifierFichierEcr(Doc("bon.ecr"), v, n), 1);
     EXPECT_EQ(v, 10);

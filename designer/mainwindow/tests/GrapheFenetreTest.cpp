@@ -7,9 +7,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <regex>
+#include <sys/stat.h>
 
 #include "../../app/tests/BancDesigner.h"
 #include "ChoixTouches.h"
@@ -409,6 +411,30 @@ TEST_F(BancGraphe, FrameViewerAppendsToTrameTxtAndCoordinateListing)
     EXPECT_EQ(dialogues.lastQuestion().kind, DialogKind::MessageBox);
     EXPECT_TRUE(dialogues.lastQuestion().text.contains("trame.txt"));
     EXPECT_TRUE(g->isVisible());
+}
+
+// A FIFO or a link in place of trame.txt: a message saying what it is, and nothing written through.
+TEST_F(BancGraphe, FrameViewerLeavesAFifoOrALinkAlone)
+{
+    const auto trameTxt = programme.chemin() / "trame.txt";
+    const auto cible = programme.chemin() / "cible.txt";
+    std::ofstream(cible, std::ios::binary) << "garde";
+    const struct {
+        std::function<void()> pose;
+        const char* raison;
+    } cas[] = {
+        {[&] { ASSERT_EQ(::mkfifo(trameTxt.c_str(), 0600), 0); }, "is a named pipe (FIFO), not a regular file"},
+        {[&] { std::filesystem::create_symlink(cible, trameTxt); }, "is a symbolic link, not a regular file"},
+    };
+    for (const auto& c : cas) {
+        std::filesystem::remove(trameTxt);
+        c.pose();
+        dialogues.answer(MsgAnswer::Ok);
+        g->Menu_trame_ecran_Click();
+        EXPECT_EQ(dialogues.lastQuestion().text.toStdString(), "Could not write " + trameTxt.string() + ": " + c.raison);
+        EXPECT_TRUE(g->isVisible());
+    }
+    EXPECT_EQ(LitOctets(cible.string()), "garde");
 }
 
 TEST_F(BancGraphe, TextListingPrintedToPdf)

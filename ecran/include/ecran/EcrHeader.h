@@ -18,7 +18,9 @@ struct EcrHeader {
     char marker = 0;
     std::int16_t version = 0;
     std::int16_t count = 0;
-    std::string description;  // for Error: what went wrong ("File not found", ...)
+    // For Error: what went wrong ("File not found", ...); for NotAFile: what the name is ("is a
+    // folder, not a regular file", ...).
+    std::string description;
 };
 
 EcrHeader readEcrHeader(const std::string& path);

@@ -92,7 +92,7 @@ TEST(AtomicFile, EveryFailureLeavesTheFileAndNoTemporary)
     fs::create_directory(dir / "sub.cfg");
     std::string error;
     EXPECT_FALSE(writeFileAtomically((dir / "sub.cfg").string(), "x", &error));
-    EXPECT_NE(error.find("sub.cfg: not a regular file"), std::string::npos) << error;
+    EXPECT_NE(error.find("sub.cfg: is a folder, not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(writeFileAtomically((dir / "none/x.cfg").string(), "x", &error));
     EXPECT_NE(error.find("x.cfg"), std::string::npos) << error;
     fs::remove(dir / "sub.cfg");

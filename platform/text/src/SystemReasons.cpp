@@ -17,7 +17,13 @@ constexpr std::array kReasons = {
     SystemReason{"Path not found", "Chemin d'acc\xE8s introuvable"},
     SystemReason{"Is a directory", "Est un dossier"},
     SystemReason{"Not a directory", "N'est pas un dossier"},
+    SystemReason{"is a named pipe (FIFO)", "est un tube nomm\xE9 (FIFO)"},
+    SystemReason{"is a symbolic link", "est un lien symbolique"},
+    SystemReason{"is a folder", "est un dossier"},
+    SystemReason{"is a device", "est un p\xE9riph\xE9rique"},
+    SystemReason{"is a socket", "est une socket"},
     SystemReason{"not a regular file", "pas un fichier ordinaire"},
+    SystemReason{"File too large", "Fichier trop volumineux"},
     SystemReason{"file too large", "fichier trop volumineux"},
     SystemReason{"ID reserved for a free section", "ID r\xE9serv\xE9 \xE0 une section libre"},
 };

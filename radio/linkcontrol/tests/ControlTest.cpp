@@ -9,6 +9,7 @@
 #include "radio/linkcontrol/QDXCCTL.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ravlin::linkcontrol::test {
 namespace {
@@ -381,6 +382,58 @@ TEST_F(Control, ClassesAreMadeByNameWithOrWithoutTheirVersion) {
   unregisterClasses();
   EXPECT_FALSE(table.create("QOVMARLControl.QDXCCTL"));
   EXPECT_FALSE(table.find("QOVMARLControl.Sat.1"));
+}
+
+// A FIFO or a link planted as the log neither holds the control's creation nor is written.
+TEST_F(ControlFixture, ALogThatIsNoRegularFileIsLeftAlone) {
+  const auto log = folders_.data() / "QOVMARL.log";
+  const auto target = folders_.root() / "precious.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, "is a named pipe (FIFO), not a regular file"},
+      {"link to a file", [&] {
+         std::ofstream(target, std::ios::binary) << "keep";
+         std::filesystem::create_symlink(target, log);
+       }, "is a symbolic link, not a regular file"},
+      {"dangling link", [&] { std::filesystem::create_symlink(target, log); }, "is a symbolic link, not a regular file"},
+      {"folder", [&] { std::filesystem::create_directory(log); }, "is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    control_.reset();
+    std::filesystem::remove_all(log);
+    std::filesystem::remove(target);
+    c.plant();
+    const bool hadTarget = std::filesystem::exists(target);
+    makeControl(RAVLIN_QDXCLI32_PATH);
+    EXPECT_EQ(control_->log().error(), log.string() + ": " + c.reason);
+    control_->setBaudRate("9600");  // logs a line
+    EXPECT_EQ(control_->BaudRate(), "9600");
+    EXPECT_EQ(std::filesystem::exists(target), hadTarget);
+    if (hadTarget) EXPECT_EQ(TempFolders::read(target), "keep");
+  }
+  // Once the name is a file again, the log works and its reason is gone.
+  control_.reset();
+  std::filesystem::remove_all(log);
+  makeControl(RAVLIN_QDXCLI32_PATH);
+  EXPECT_EQ(control_->log().error(), "");
+  EXPECT_EQ(logMessages(folders_.logText()),
+            (std::vector<std::string>{"Zentrol ATL Control 1.3 -  Initialization", "Initialization succesfully executed"}));
+}
+
+TEST_F(ControlFixture, AConfigurationFileThatIsNoRegularFileIsNotRead) {
+  makeControl(RAVLIN_QDXCLI32_PATH);
+  const auto folder = folders_.root() / "cfg";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "QDXCCtl.cfg").c_str(), 0600), 0);
+  EXPECT_FALSE(control_->Load(Variant::text(folder.string())));
+  EXPECT_NE(folders_.logText().find("\tError opening QDXCCtl.cfg for READ: " + (folder / "QDXCCtl.cfg").string() +
+                                    ": is a named pipe (FIFO), not a regular file\n"),
+            std::string::npos);
 }
 
 TEST(ControlLog, LinesAreStampedAndLongMessagesCut) {

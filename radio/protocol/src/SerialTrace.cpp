@@ -1,5 +1,7 @@
 #include "SerialTrace.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,7 +15,17 @@ std::string SerialTrace::path(int index) const {
 }
 
 void SerialTrace::createEmpty(const std::string& file) {
-    if (FILE* f = std::fopen(file.c_str(), "wb")) std::fclose(f);
+    std::string reason;
+    result(ravlin::platform::emptyFile(file, &reason), reason);
+}
+
+void SerialTrace::result(bool written, const std::string& reason) {
+    if (written) {
+        error_.clear();
+        return;
+    }
+    if (error_.empty()) std::fprintf(stderr, "Serial trace: %s; its lines are lost\n", reason.c_str());
+    error_ = reason;
 }
 
 void SerialTrace::start(const std::string& folder) {
@@ -33,10 +45,10 @@ void SerialTrace::emitLine(const char* tag, const std::string& hex) {
     const unsigned ms = static_cast<unsigned>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
     localtime_r(&t, &local);
-    FILE* f = std::fopen(currentName_.c_str(), "ab");
-    if (!f) return;
-    std::fprintf(f, "%02d:%02d:%02d %3u, %s%s\r\n", local.tm_hour, local.tm_min, local.tm_sec, ms, tag, hex.c_str());
-    std::fclose(f);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d %3u, ", local.tm_hour, local.tm_min, local.tm_sec, ms);
+    std::string reason;
+    result(ravlin::platform::appendToFile(currentName_, stamp + std::string(tag) + hex + "\r\n", &reason), reason);
     if (++lines_ >= linesPerFile_) {
         ++index_;
         currentName_ = path(index_);

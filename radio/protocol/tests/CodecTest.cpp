@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qdx;
@@ -232,6 +233,29 @@ std::vector<std::string> lines(const std::string& path) {
     return out;
 }
 }  // namespace
+
+// A FIFO or a link planted as a trace file neither holds the start nor is written through.
+TEST(SerialTrace, NamesThatAreNoRegularFileAreLeftAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("qdx-trace-odd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "QDXP_SERIAL0.TXT").c_str(), 0600), 0);
+    std::ofstream(dir / "precious", std::ios::binary) << "keep";
+    fs::create_symlink(dir / "precious", dir / "QDXP_SERIAL1.TXT");
+    SerialTrace t(1);
+    t.start(dir.string());
+    EXPECT_EQ(t.error(), (dir / "QDXP_SERIAL0.TXT").string() + ": is a named pipe (FIFO), not a regular file");
+    const uint8_t poll[] = {0x02, 0x01};
+    t.writeFrame(poll, sizeof poll);  // lost, then the next file: the link
+    EXPECT_EQ(t.error(), (dir / "QDXP_SERIAL1.TXT").string() + ": is a symbolic link, not a regular file");
+    t.writeFrame(poll, sizeof poll);
+    EXPECT_EQ(lines((dir / "precious").string()), std::vector<std::string>{"keep"});
+    t.writeFrame(poll, sizeof poll);  // QDXP_SERIAL2.TXT is a file again
+    EXPECT_EQ(t.error(), "");
+    EXPECT_EQ(lines((dir / "QDXP_SERIAL2.TXT").string()).size(), 1u);
+    fs::remove_all(dir);
+}
 
 TEST(SerialTrace, LinesAndRotation) {
     namespace fs = std::filesystem;

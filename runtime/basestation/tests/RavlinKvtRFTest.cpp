@@ -226,19 +226,61 @@ TEST_F(KvtRF, MessagesOutsideTheRangeOrMalformedAreNotTaken)
     EXPECT_EQ(control_->SendScreen(0, 1), sdscrTermNotConnected);
 
     // An address its field cannot hold, a text shorter than the fixed fields, and device 10
-    // disconnecting the terminal address that device 11 holds.
+    // disconnecting with the terminal address that device 11 has: only device 10 leaves.
     const auto raw = [](const std::string& body) { return testkit::Bytes(body.begin(), body.end()); };
     sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 2, raw("-11001E070000")));
     sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 3, raw("07000100000")));
     sim_->queueTerminalFrame(1, testkit::BaseStationSim::terminalFrame(10, 4, 4, raw("070001000000" "9")));
     ASSERT_TRUE(wait([&] {
-        return sim_->queuedFrames(1) == 0 &&
-               traced("[DROP] DevID: 10 - SatID: 1 : terminal address 7 held by another terminal - ");
+        return sim_->queuedFrames(1) == 0 && transitions == 2 && control_->Terminals().size() == 1;
     }));
     EXPECT_TRUE(traced("[DROP] DevID: 10 - SatID: 1 : malformed message, terminal address out of range - "));
-    EXPECT_EQ(transitions, 1);
-    EXPECT_EQ(control_->Terminals().size(), 1u);
+    EXPECT_TRUE(traced("[DROP] DevID: 10 - SatID: 1 : malformed message, 11 characters"));
     EXPECT_EQ(control_->GetID(seven).iDevID, 11);
+}
+
+// Two radio devices with one terminal address: each has its own entry and its own answers; the
+// lookups by address take the one heard first, and neither can release the other.
+TEST_F(KvtRF, TwoDevicesWithOneTerminalAddressAreServedApart)
+{
+    ASSERT_EQ(control_->OpenRF(application(), network()), orfOpenOk);
+    ASSERT_TRUE(waitPolling());
+    startHost();
+    test::KvtTerminal a(*sim_, 1, 10, 7), b(*sim_, 2, 11, 7);
+    const auto lastContent = [](const test::KvtTerminal& t) {
+        const auto got = t.received();
+        return got.empty() ? std::string() : got.back().sContent;
+    };
+    ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.send(0, ""); }));
+    ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.send(0, ""); }));
+    ASSERT_TRUE(exchange({&a, &b}, [](test::KvtTerminal& t) { t.send(2, t.dev() == 10 ? "ALPHA" : "BRAVO"); }));
+    EXPECT_NE(lastContent(a).find("ALPHA"), std::string::npos);
+    EXPECT_EQ(lastContent(a).find("BRAVO"), std::string::npos);
+    EXPECT_NE(lastContent(b).find("BRAVO"), std::string::npos);
+    EXPECT_EQ(lastContent(b).find("ALPHA"), std::string::npos);
+    EXPECT_EQ(control_->Terminals().size(), 2u);
+
+    // The host's later answer goes to the device heard first; the other's repeat gets its own.
+    std::int16_t seven = 7;
+    EXPECT_EQ(control_->GetID(seven).iDevID, 10);
+    control_->SetLine(1, "LATER");
+    control_->SetLine(2, "");
+    EXPECT_EQ(control_->SendScreen(7, 4), sdscrOK);
+    host_->expect(7, a.synchro(), frame(4, {"LATER"}));
+    const std::string bravo = lastContent(b);
+    ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.repeat(); }));
+    EXPECT_EQ(lastContent(b), bravo);
+    ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.repeat(); }));
+    EXPECT_EQ(a.received().back().iScreen, 4);
+
+    // Device 11 leaves: device 10 keeps its entry and is served.
+    ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.send(9, ""); }));
+    EXPECT_EQ(lastContent(b), "<ACK>");
+    ASSERT_TRUE(wait([&] { return control_->Terminals().size() == 1; }));
+    EXPECT_EQ(control_->GetID(seven).iDevID, 10);
+    ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.send(2, "STILL"); }));
+    EXPECT_NE(lastContent(a).find("STILL"), std::string::npos);
+    checkFrames({&a, &b});
 }
 
 // A Stop-and-Start handler closes and opens again without serving events in between: the

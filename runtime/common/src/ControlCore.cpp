@@ -67,12 +67,10 @@ void ControlCore::drainQueues()
     }
 }
 
-std::string ControlCore::arrivalFault(std::string_view body, const tMessage& msg) const
+std::string ControlCore::arrivalFault(std::string_view body)
 {
     if (std::string fault = MessageFault(body); !fault.empty())
         return "malformed message, " + fault;
-    if (terminals_.heldByOther(msg))
-        return "terminal address " + std::to_string(msg.iTermAddress) + " held by another terminal";
     return {};
 }
 
@@ -165,7 +163,8 @@ void ControlCore::ProcessNextMessage()
         return;
     const std::int16_t n = answer_.NextScreen;
     if (md.mode == 9) {
-        // The entry of the terminal that sent it, which may no longer hold this address.
+        // The entry of the terminal that sent it, never another sender's of the same address;
+        // none when this one has taken another address since.
         if (auto i = terminals_.findAnswerEntry(msg))
             terminals_.erase(*i);
         return;

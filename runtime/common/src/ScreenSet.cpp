@@ -38,6 +38,8 @@ iConstOpenRF ScreenSet::open(const std::string& path, const ScreenFileTexts& tex
     trace.step(texts.checking);
     const ecran::EcrHeader header = ecran::readEcrHeader(path);
     if (header.status == ecran::EcrHeader::Status::Error || header.status == ecran::EcrHeader::Status::NotAFile) {
+        // What the name is, or why it cannot be read, before the step's error line.
+        trace.step(path + ": " + header.description + ". - ");
         trace.step(texts.openError);
         return orfOpenFileError;
     }

@@ -29,9 +29,7 @@ TerminalTable::Result TerminalTable::arrive(const tMessage& msg)
         auto idle = std::min_element(entries_.begin(), entries_.end(),
                                      [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
         r.evicted = std::move(idle->terminal);
-        if (&*idle != &entries_.back())
-            *idle = std::move(entries_.back());
-        entries_.pop_back();
+        entries_.erase(idle);
         r.index = entries_.size();
     }
     entries_.push_back({tTerminal{msg, emptyAnswer()}, uses_});
@@ -56,13 +54,6 @@ std::optional<std::size_t> TerminalTable::findAnswerEntry(const tMessage& msg) c
     return std::nullopt;
 }
 
-bool TerminalTable::heldByOther(const tMessage& msg) const
-{
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.terminal.MsgIn.iTermAddress == msg.iTermAddress && !sameTerminal(e.terminal.MsgIn, msg);
-    });
-}
-
 bool TerminalTable::release(std::int16_t iTermAddress)
 {
     const auto i = findByAddress(iTermAddress);
@@ -74,9 +65,7 @@ bool TerminalTable::release(std::int16_t iTermAddress)
 
 void TerminalTable::erase(std::size_t i)
 {
-    if (i + 1 != entries_.size())
-        entries_[i] = std::move(entries_.back());
-    entries_.pop_back();
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void TerminalTable::clear()

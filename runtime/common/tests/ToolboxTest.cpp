@@ -223,16 +223,19 @@ TEST(KeyToScreen, AnswersKeysThatLeadToAScreenOfTheFile)
     EXPECT_EQ(KeyToScreen(set, "0", -1, next), "");
 }
 
+// A message from sender `ip` with that terminal address and synchro number.
+tMessage msg(const char* ip, int address, int synchro)
+{
+    tMessage m;
+    m.sIP = ip;
+    m.iTermAddress = static_cast<std::int16_t>(address);
+    m.iSynchro = static_cast<std::int16_t>(synchro);
+    return m;
+}
+
 TEST(TerminalTable, RepeatsNewMessagesAddressesAndTheBound)
 {
     TerminalTable t;
-    auto msg = [](const char* ip, int address, int synchro) {
-        tMessage m;
-        m.sIP = ip;
-        m.iTermAddress = static_cast<std::int16_t>(address);
-        m.iSynchro = static_cast<std::int16_t>(synchro);
-        return m;
-    };
     EXPECT_FALSE(t.findByAddress(0));
     EXPECT_EQ(t.arrive(msg("a", 0, 1)).kind, TerminalTable::Arrival::NewTerminal);
     EXPECT_EQ(t.findByAddress(0), 0u);
@@ -259,6 +262,40 @@ TEST(TerminalTable, RepeatsNewMessagesAddressesAndTheBound)
     EXPECT_EQ(r.evicted->MsgIn.sIP, "c");
     EXPECT_EQ(t.size(), 2u);
     EXPECT_EQ(t[r.index].MsgIn.sIP, "d");
+}
+
+// Two senders of one terminal address: the lookups by address stay with the one heard first
+// whatever other entries leave, until that one leaves itself.
+TEST(TerminalTable, TheFirstSenderOfAnAddressStaysFirst)
+{
+    const auto firstOf = [](const TerminalTable& t, int address) {
+        const auto i = t.findByAddress(static_cast<std::int16_t>(address));
+        return i ? t[*i].MsgIn.sIP : std::string("none");
+    };
+    TerminalTable t;
+    for (const char* ip : {"x", "y", "a", "z", "b"})
+        t.arrive(msg(ip, ip[0] == 'a' || ip[0] == 'b' ? 5 : 9, 1));
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(firstOf(t, 5), "a");
+
+    // Another terminal leaves, then one is evicted to make room.
+    t.erase(*t.findAnswerEntry(msg("x", 9, 1)));
+    EXPECT_EQ(firstOf(t, 5), "a");
+    t.setBound(4);
+    for (const char* ip : {"z", "a", "b"})
+        t.arrive(msg(ip, ip[0] == 'z' ? 9 : 5, 2));
+    const auto r = t.arrive(msg("c", 5, 1));
+    ASSERT_TRUE(r.evicted);
+    EXPECT_EQ(r.evicted->MsgIn.sIP, "y");
+    EXPECT_EQ(t[r.index].MsgIn.sIP, "c");
+    EXPECT_EQ(firstOf(t, 5), "a");
+    EXPECT_EQ(firstOf(t, 9), "z");
+
+    // The first one released, the next sender in order takes the lookups.
+    EXPECT_TRUE(t.release(5));
+    EXPECT_EQ(firstOf(t, 5), "b");
+    EXPECT_TRUE(t.release(5));
+    EXPECT_EQ(firstOf(t, 5), "c");
 }
 
 }  // namespace

@@ -164,22 +164,94 @@ TEST_F(EndToEnd24, NumbersTheirFieldCannotHoldAndShortDatagramsGetNoAnswer)
     checkNoFaults();
 }
 
-TEST_F(EndToEnd24, ADisconnectionFromAnotherAddressLeavesTheTerminalAlone)
+// A terminal that comes back from a new IP address (a new lease, a restart without its
+// disconnection) is served at once; its old entry waits for the host or the table's bound.
+TEST_F(EndToEnd24, ATerminalBackFromANewAddressIsServedAtOnce)
 {
     start(1);
+    SimTerminal24& before = *terms_[0];
+    before.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    before.close();
+    auto after = std::make_unique<SimTerminal24>("127.0.0.3", static_cast<std::uint16_t>(port_), before.address());
+    ASSERT_TRUE(after->open().ok());
+    after->setFrameCheck([this](const tMessage& m) { return host_->check(m); });
+    terms_[0] = std::move(after);
     SimTerminal24& t = *terms_[0];
-    SimTerminal24 intruder("127.0.0.9", static_cast<std::uint16_t>(port_), t.address());
-    ASSERT_TRUE(intruder.open().ok());
     t.connect();
     ASSERT_TRUE(waitAll(1, 1));
-    intruder.disconnect();
-    t.input(2, "mine");
+    t.input(2, "again");
     ASSERT_TRUE(waitAll(2, 2));
-    loop_.processEventsUntil([] { return false; }, 20ms);
-    EXPECT_EQ(intruder.poll(), 0);
-    EXPECT_EQ(control_->GetIP(t.address()), "127.0.0.2");
-    EXPECT_EQ(host_->events, (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}}));
-    EXPECT_TRUE(traced("[DROP] IP[127.0.0.9]: terminal address 0 held by another terminal - "));
+    EXPECT_EQ(host_->events, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 2}}));
+    checkNoFaults();
+}
+
+// Two senders of one terminal address, as two sites numbering their terminals alike: each gets
+// its own answers, and neither can release the other or take its answers.
+TEST_F(EndToEnd24, TwoSendersOfOneAddressAreServedApart)
+{
+    start(1);
+    auto other = std::make_unique<SimTerminal24>("127.0.0.9", static_cast<std::uint16_t>(port_), terms_[0]->address());
+    ASSERT_TRUE(other->open().ok());
+    other->setFrameCheck([this](const tMessage& m) { return host_->check(m); });
+    terms_.push_back(std::move(other));
+    SimTerminal24& a = *terms_[0];
+    SimTerminal24& b = *terms_[1];
+    const auto lastAnswer = [](const SimTerminal24& t) {
+        for (auto it = t.received().rbegin(); it != t.received().rend(); ++it)
+            if (it->msg.sContent != "<ACK>")
+                return it->msg.sContent;
+        return std::string();
+    };
+    // Until t has received that many acknowledgements and answers.
+    const auto served = [this](SimTerminal24& t, std::size_t acks, std::size_t answers) {
+        return loop_.processEventsUntil([&] {
+            t.poll();
+            return t.acks() == acks && t.answers() == answers;
+        }, 5000ms);
+    };
+    a.connect();
+    ASSERT_TRUE(served(a, 1, 1));
+    b.connect();
+    ASSERT_TRUE(waitAll(1, 1));
+    a.input(2, "ALPHA");
+    b.input(2, "BRAVO");
+    ASSERT_TRUE(waitAll(2, 2));
+    EXPECT_NE(lastAnswer(a).find("ALPHA"), std::string::npos);
+    EXPECT_EQ(lastAnswer(a).find("BRAVO"), std::string::npos);
+    EXPECT_NE(lastAnswer(b).find("BRAVO"), std::string::npos);
+    EXPECT_EQ(lastAnswer(b).find("ALPHA"), std::string::npos);
+
+    // The host's later answer goes to the sender heard first; the other's repeat gets its own.
+    EXPECT_EQ(control_->GetIP(a.address()), a.ip());
+    control_->SetLine(1, "LATER");
+    control_->SetLine(2, "");
+    EXPECT_EQ(control_->SendScreen(a.address(), 4), sdscrOK);
+    host_->expect(a.address(), a.synchro(), frame(4, {"LATER"}));
+    const std::string bravo = lastAnswer(b);
+    b.repeat();
+    a.repeat();
+    ASSERT_TRUE(waitAll(3, 3));
+    EXPECT_EQ(a.screen(), 4);
+    EXPECT_EQ(lastAnswer(b), bravo);
+
+    // One leaving releases itself only; the one that stays is still served and found, also once
+    // the other is back. Then the other way round.
+    const std::pair<SimTerminal24*, SimTerminal24*> rounds[] = {{&b, &a}, {&a, &b}};
+    for (const auto& [leaving, staying] : rounds) {
+        SCOPED_TRACE(leaving->ip() + " leaves");
+        leaving->disconnect();
+        ASSERT_TRUE(served(*leaving, leaving->acks() + 1, leaving->answers()));
+        ASSERT_TRUE(loop_.processEventsUntil([&] { return control_->Terminals().size() == 1; }, 5000ms));
+        EXPECT_EQ(control_->GetIP(staying->address()), staying->ip());
+        leaving->connect();
+        ASSERT_TRUE(served(*leaving, leaving->acks() + 1, leaving->answers() + 1));
+        staying->input(2, "STILL");
+        ASSERT_TRUE(served(*staying, staying->acks() + 1, staying->answers() + 1));
+        EXPECT_NE(lastAnswer(*staying).find("STILL"), std::string::npos);
+        EXPECT_EQ(control_->GetIP(staying->address()), staying->ip());
+    }
+    EXPECT_EQ(host_->events.size(), 10u);
     checkNoFaults();
 }
 

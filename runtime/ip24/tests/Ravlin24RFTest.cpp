@@ -2,6 +2,10 @@
 
 #include "platform/settings/Settings.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <utility>
+
 using namespace ravlin;
 using namespace ravlin::runtime;
 using namespace std::chrono_literals;
@@ -66,6 +70,19 @@ TEST_F(Control24, OpenRFChecksTheFileThenTheEndpoint)
         EXPECT_EQ(trace_[0].rfind("Launching Ravlin 2.4Ghz... - ", 0), 0u);
         EXPECT_EQ(trace_[1].rfind("Opening File: " + c.path + ". - ", 0), 0u);
         EXPECT_EQ(trace_.back().rfind(c.trace, 0), 0u);
+    }
+
+    // A folder or a FIFO given as the screen file: the trace says what it is.
+    std::filesystem::create_directory(dir_ / "dir.ecr");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.ecr").c_str(), 0600), 0);
+    for (const auto& [name, what] : {std::pair{"dir.ecr", "is a folder"}, std::pair{"fifo.ecr", "is a named pipe (FIFO)"}}) {
+        const std::string path = (dir_ / name).string();
+        trace_.clear();
+        EXPECT_EQ(open(path), orfOpenFileError);
+        ASSERT_GE(trace_.size(), 2u);
+        EXPECT_EQ(trace_[trace_.size() - 2].rfind(path + ": " + what + ", not a regular file. - ", 0), 0u)
+            << trace_[trace_.size() - 2];
+        EXPECT_EQ(trace_.back().rfind("[ERROR] opening file !!! - ", 0), 0u);
     }
 
     // A port that is taken.
@@ -337,24 +354,84 @@ TEST_F(Control24, MalformedOversizedAndForeignDatagramsAreDroppedWithATrace)
     EXPECT_EQ(control_->FifoIn().iNbMessage(), 2);
 }
 
-TEST_F(Control24, ATerminalAddressBelongsToTheSenderThatHoldsIt)
+// Two senders of one terminal address: each is acknowledged, has its own entry and gets its own
+// answers; the lookups by address take the one heard first.
+TEST_F(Control24, EverySenderOfATerminalAddressHasAnEntryOfItsOwn)
+{
+    ASSERT_EQ(open(application()), orfOpenOk);
+    record([this](const Event& e) { control_->SetLine(1, e.data); });
+    const auto answerOf = [this](const char* ip) {
+        for (std::size_t i = 0; i < control_->Terminals().size(); ++i)
+            if (control_->Terminals()[i].MsgIn.sIP == ip)
+                return control_->Terminals()[i].MsgOut;
+        return tMessage{};
+    };
+    arrive("127.0.0.5", "050001000000" "2ALPHA");
+    arrive("127.0.0.6", "050001000000" "2BRAVO");
+    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.5|051001000000<ACK>", "127.0.0.6|051001000000<ACK>"}));
+    EXPECT_EQ(control_->Terminals().size(), 2u);
+    control_->TimerControleTraitement_Timer();
+    control_->TimerControleTraitement_Timer();
+    ASSERT_EQ(events_.size(), 2u);
+    const std::string alpha = answerOf("127.0.0.5").sContent, bravo = answerOf("127.0.0.6").sContent;
+    EXPECT_NE(alpha.find("ALPHA"), std::string::npos);
+    EXPECT_NE(bravo.find("BRAVO"), std::string::npos);
+    EXPECT_EQ(out(), (std::vector<std::string>{"127.0.0.5|051001000000<ACK>", "127.0.0.6|051001000000<ACK>",
+                                               "127.0.0.5|050001000000" + alpha, "127.0.0.6|050001000000" + bravo}));
+
+    // SendScreen answers the first sender only; the other's repeat still fetches its own answer.
+    EXPECT_EQ(control_->GetIP(5), "127.0.0.5");
+    EXPECT_EQ(control_->SendScreen(5, 2), sdscrOK);
+    EXPECT_EQ(answerOf("127.0.0.5").iScreen, 2);
+    EXPECT_EQ(answerOf("127.0.0.6").sContent, bravo);
+    arrive("127.0.0.6", "050001000000" "2BRAVO");
+    EXPECT_EQ(out().back(), "127.0.0.6|050001000000" + bravo);
+    EXPECT_EQ(events_.size(), 2u);
+}
+
+// A disconnection releases the entry of the terminal that sent it, never another sender's, and no
+// entry that leaves moves a later sender of an address ahead of an earlier one.
+TEST_F(Control24, ADisconnectionReleasesOnlyItsSendersEntry)
 {
     ASSERT_EQ(open(application()), orfOpenOk);
     record();
+    const auto handleAll = [this] {
+        while (control_->FifoIn().iNbMessage() > 0)
+            control_->TimerControleTraitement_Timer();
+    };
+    arrive("127.0.0.7", "090001000000" "0");
     arrive("127.0.0.5", "050001000000" "0");
-    // Another sender claiming address 5 is dropped unacknowledged, whatever it asks.
-    arrive("127.0.0.6", "050001000000" "9");
-    EXPECT_EQ(control_->FifoOut().iNbMessage(), 1);
-    EXPECT_EQ(control_->Terminals().size(), 1u);
-    // A disconnection queued before its terminal took another address releases only that terminal.
-    arrive("127.0.0.5", "050002000000" "9");
-    arrive("127.0.0.5", "070003000000" "0");
     arrive("127.0.0.6", "050001000000" "0");
-    for (int i = 0; i < 4; ++i)
-        control_->TimerControleTraitement_Timer();
-    EXPECT_EQ(events_.size(), 4u);
-    EXPECT_EQ(control_->GetIP(5), "127.0.0.6");
-    EXPECT_EQ(control_->GetIP(7), "127.0.0.5");
+    handleAll();
+    struct Step {
+        const char* ip;
+        const char* body;
+        int size;
+        const char* first5;
+    };
+    const Step steps[] = {
+        {"127.0.0.6", "050002000000" "9", 2, "127.0.0.5"},  // the second sender leaves alone
+        {"127.0.0.6", "050003000000" "0", 3, "127.0.0.5"},  // and comes back behind the first
+        {"127.0.0.7", "090002000000" "9", 2, "127.0.0.5"},  // an entry before both leaves
+        {"127.0.0.5", "050002000000" "9", 1, "127.0.0.6"},  // the first leaves: the second is found
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.ip) + " " + s.body);
+        const std::size_t acks = static_cast<std::size_t>(control_->FifoOut().iNbMessage());
+        arrive(s.ip, s.body);
+        EXPECT_EQ(static_cast<std::size_t>(control_->FifoOut().iNbMessage()), acks + 1);
+        handleAll();
+        EXPECT_EQ(control_->Terminals().size(), static_cast<std::size_t>(s.size));
+        EXPECT_EQ(control_->GetIP(5), s.first5);
+    }
+    EXPECT_EQ(events_.size(), 7u);
+
+    // A disconnection handled after its terminal took another address releases nothing.
+    arrive("127.0.0.6", "050004000000" "9");
+    arrive("127.0.0.6", "070005000000" "0");
+    handleAll();
+    EXPECT_EQ(control_->GetIP(7), "127.0.0.6");
+    EXPECT_EQ(control_->GetIP(5), "");
 }
 
 TEST_F(Control24, NumbersTheMessageFieldsCannotCarryAreRefused)

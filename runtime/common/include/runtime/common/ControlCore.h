@@ -86,9 +86,9 @@ protected:
     // way is shaping: nothing of a closed session reaches a terminal.
     void drainQueues();
 
-    // Why a terminal message that arrived is not taken ("" when it is): a malformed body, or a
-    // terminal address that another terminal's entry holds.
-    std::string arrivalFault(std::string_view body, const tMessage& msg) const;
+    // Why a terminal message that arrived is not taken ("" when it is): a malformed body. A
+    // terminal address that another sender uses is no fault: each sender has its own entry.
+    static std::string arrivalFault(std::string_view body);
     // A terminal message that arrived (flag set to 0 here): repeat, new message or terminal,
     // then queued for the host or answered at once.
     void receive(tMessage msg);

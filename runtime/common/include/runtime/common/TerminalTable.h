@@ -10,8 +10,11 @@
 namespace ravlin::runtime {
 
 // The terminals a control has heard from, one entry per radio device or IP address, with the
-// last message of each and the answer to it. Lookups by terminal address take the first entry
-// in table order; there is no placeholder entry, so terminal address 0 is a terminal like any.
+// last message of each and the answer to it. Two senders may use one terminal address (two sites
+// numbering their terminals alike, a terminal back from a new IP address): each has its own
+// entry. Lookups by terminal address take the first entry in table order, and an entry that
+// leaves keeps the order of the others, so a later sender of an address never moves ahead of an
+// earlier one. There is no placeholder entry: terminal address 0 is a terminal like any.
 class TerminalTable {
 public:
     enum class Arrival { Repeat, NewMessage, NewTerminal };
@@ -34,10 +37,9 @@ public:
     std::optional<std::size_t> findByAddress(std::int16_t iTermAddress) const;
     // The entry of the terminal that sent `msg` under that terminal address.
     std::optional<std::size_t> findAnswerEntry(const tMessage& msg) const;
-    // Whether another terminal's entry holds the terminal address that `msg` claims.
-    bool heldByOther(const tMessage& msg) const;
-    // Removes the first entry with that address: the last entry takes its place.
+    // Removes the first entry with that address.
     bool release(std::int16_t iTermAddress);
+    // Removes entry i; the entries after it move up by one.
     void erase(std::size_t i);
     void clear();
 

@@ -170,8 +170,10 @@ public:
     {
         if (!control_.running())
             check(open());
+        // Several senders may share an address, each with its own entry.
         for (std::int16_t a = 0; a <= kMaxTermAddress && control_.Terminals().size() > 0; ++a)
-            control_.ReleaseTerminalAddress(a);
+            for (std::size_t n = control_.Terminals().size(); n > 0 && control_.ReleaseTerminalAddress(a) == rtaOK; --n) {
+            }
         check(control_.Terminals().size() == 0);
         collect();
         for (Peer& p : peers_)

@@ -2,7 +2,7 @@
 // loopback sockets (127.0.0.2 to .5, on the control's port), the control's event loop pumped on a
 // manual clock, a host answering each event; what the terminals receive and the events raised
 // are collected and checked. Every datagram sent is read by the control before the clock moves,
-// and each input ends with the control idle and starts with its terminal table emptied, so a run
+// and each input ends with the control idle and its terminal table emptied by the host, so a run
 // depends on its input only. The control stays open from one input to the next: an opening costs
 // a watcher thread, far more than a run.
 //
@@ -165,20 +165,25 @@ public:
         check(ready_);
     }
 
-    // The state every input starts from: no terminal known, nothing received.
+    // The state every input starts from: nothing received.
     void begin()
     {
         if (!control_.running())
             check(open());
+        collect();
+        for (Peer& p : peers_)
+            p.reset();
+        echo_ = false;
+    }
+
+    // The host releases every terminal, which leaves the table empty for the next input.
+    void forget()
+    {
         // Several senders may share an address, each with its own entry.
         for (std::int16_t a = 0; a <= kMaxTermAddress && control_.Terminals().size() > 0; ++a)
             for (std::size_t n = control_.Terminals().size(); n > 0 && control_.ReleaseTerminalAddress(a) == rtaOK; --n) {
             }
         check(control_.Terminals().size() == 0);
-        collect();
-        for (Peer& p : peers_)
-            p.reset();
-        echo_ = false;
     }
 
     void send(int k, const std::string& bytes)
@@ -387,5 +392,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     s.settle();
+    s.forget();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Program files from outside, read as the uploader sends them: the lines must be exactly the
-// text-mode form of the bytes (CR LF as LF, nothing from 0x1A on), every line but the last ends
-// in LF, the counts agree with the lines, and a rewind reads the same again.
+// text-mode form of the bytes (CR LF as LF, nothing from 0x1A on) up to a line over the length
+// limit, every line but the last ends in LF, the counts agree with the lines, and a rewind reads
+// the same again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ProgramFile file;
     file.attach(stream);
+    // A count that stops early leaves the file where it stopped; the reader starts over.
     const ProgramFile::Count count = file.count();
+    const bool countWhole = file.status() == ProgramFile::Status::Ok;
+    if (!countWhole && (file.status() != ProgramFile::Status::LineTooLong || !file.rewind()))
+        std::abort();
     const std::vector<std::string> lines = readAll(file);
     std::string joined;
     uint64_t bytes = 0;
@@ -58,7 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         joined += lines[i];
         bytes += lines[i].size();
     }
-    if (joined != textMode(data, size) || count.lines != lines.size() || count.bytes != bytes)
+    // A line longer than the limit ends the reading: what came before it is read, and the
+    // status says why it stopped.
+    const std::string text = textMode(data, size);
+    std::string expected;
+    bool tooLong = false;
+    for (size_t at = 0; at < text.size();) {
+        const size_t lf = text.find('\n', at);
+        const size_t end = lf == std::string::npos ? text.size() : lf + 1;
+        if (end - at > ProgramFile::kMaxLineBytes) {
+            tooLong = true;
+            break;
+        }
+        expected += text.substr(at, end - at);
+        at = end;
+    }
+    if (joined != expected || tooLong != (file.status() == ProgramFile::Status::LineTooLong) || tooLong == countWhole)
+        std::abort();
+    if (!tooLong && (file.status() != ProgramFile::Status::Ok || count.lines != lines.size() || count.bytes != bytes))
         std::abort();
     if (!file.rewind() || readAll(file) != lines)
         std::abort();

@@ -63,7 +63,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
     auto line = std::make_unique<CSerialLine>();
     if (!line->Open(static_cast<unsigned>(request.comNumber + 1) & 0xFFu, kHandshakeBaud, kEvenParity, kSevenBits,
                     kOneStopBit, kLineTimeoutMs)) {
-        listener.sent({TN_ERR_OPEN_LINE, line->m_dwLastError, {}});
+        listener.sent({TN_ERR_OPEN_LINE, line->m_dwLastError, {}, {}});
         return -1;
     }
     // An index from outside (a hand-edited setting) never reads past the table.
@@ -82,19 +82,19 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                 break;
             ++bankCount;
         }
-        listener.sent({TN_BANK_COUNT, bankCount, {}});
+        listener.sent({TN_BANK_COUNT, bankCount, {}, {}});
         if (bankCount == 0) {
             // Nothing can be sent: that is a failure, not a finished transfer.
             path.back() = '0';
             line.reset();
-            listener.posted({TN_ERR_OPEN_FILE, 0, path});
+            listener.posted({TN_ERR_OPEN_FILE, 0, path, {}});
             return -1;
         }
     }
 
     bool aborted = false;
     const auto abortNow = [&] {
-        listener.sent({TN_ABORTED, 0, {}});
+        listener.sent({TN_ABORTED, 0, {}, {}});
         aborted = true;
     };
     for (int bank = 0; bank < bankCount && !aborted; ++bank) {
@@ -107,7 +107,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
             if (!line->WriteString(handshake)) {
                 const unsigned error = line->m_dwLastError;
                 line.reset();
-                listener.posted({TN_ERR_HANDSHAKE, error, {}});
+                listener.posted({TN_ERR_HANDSHAKE, error, {}, {}});
                 return -1;
             }
             if (line->ReadByte() == kAck) {
@@ -118,7 +118,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
         sleep(100);
         if (multiBank) {
             path.back() = static_cast<char>('0' + bank);
-            listener.sent({TN_BANK_START, bank + 1, {}});
+            listener.sent({TN_BANK_START, bank + 1, {}, {}});
         }
         // An abort from here on still ends the bank as usual.
         do {
@@ -149,9 +149,9 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                 listener.posted({TN_ERR_OPEN_FILE, bank, path, reason});
                 return -1;
             }
-            listener.sent({TN_FILE_LINES, static_cast<std::int64_t>(count.lines), {}});
-            listener.sent({TN_FILE_BYTES, static_cast<std::int64_t>(count.bytes), {}});
-            listener.sent({TN_FILE_NAME, 0, path});
+            listener.sent({TN_FILE_LINES, static_cast<std::int64_t>(count.lines), {}, {}});
+            listener.sent({TN_FILE_BYTES, static_cast<std::int64_t>(count.bytes), {}, {}});
+            listener.sent({TN_FILE_NAME, 0, path, {}});
 
             std::uint64_t bytesSent = 0;
             std::string text;
@@ -170,7 +170,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                     const unsigned error = line->m_dwLastError;
                     file.close();
                     line.reset();
-                    listener.posted({TN_ERR_WRITE, error, {}});
+                    listener.posted({TN_ERR_WRITE, error, {}, {}});
                     return -1;
                 }
                 const AckResult ack = waitForAck(*line, abort, sleep);
@@ -182,10 +182,10 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                 if (ack == AckResult::TimedOut) {
                     file.close();
                     line.reset();
-                    listener.posted({TN_ERR_TIMEOUT, 0, {}});
+                    listener.posted({TN_ERR_TIMEOUT, 0, {}, {}});
                     return -1;
                 }
-                listener.sent({TN_PROGRESS, static_cast<std::int64_t>(bytesSent), {}});
+                listener.sent({TN_PROGRESS, static_cast<std::int64_t>(bytesSent), {}, {}});
             }
         } while (false);
         if (multiBank) {
@@ -195,6 +195,6 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
         }
     }
     line->Close();
-    listener.posted({TN_FINISHED, 0, {}});
+    listener.posted({TN_FINISHED, 0, {}, {}});
     return 0;
 }

@@ -8,10 +8,11 @@ set(RAVLIN_PACKAGE_MAINTAINER "Ravlin maintainers <maintainers@ravlin.example>" 
   "Maintainer of the Debian package: name <address>")
 set(CPACK_PACKAGE_CONTACT "${RAVLIN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Screen designer and runtime controls for radio-linked bar-code terminals")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The Ravlin screen suite: the screen designer Generator, the
- base-station network setup program KORVANET-Setup, the terminal uploader Marup, two demo
- programs, the radio protocol library libqdxcli32 and the runtime controls with their headers,
- CMake package and pkg-config files for host programs.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The Ravlin screen suite: the screen designer Generator,
+ the base-station network setup program KORVANET-Setup, the terminal uploader
+ Marup, two demo programs, the radio protocol library libqdxcli32 and the
+ runtime controls with their headers, CMake package and pkg-config files for
+ host programs.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

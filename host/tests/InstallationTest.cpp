@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -131,6 +132,29 @@ protected:
         return {};
     }
 
+    // The example host compiled by hand with the flags pkg-config gives (its C++ standard too).
+    fs::path construitHotePkgConfig(const fs::path& source, const fs::path& prefixe, const std::string& options)
+    {
+        const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
+        EXPECT_TRUE(commande("PKG_CONFIG_PATH='" + (prefixe / "lib" / "pkgconfig").string() + "' sh -c '" RAVLIN_CXX
+                             " \"" + (source / "Hote24.cpp").string() + "\" -o \"" + hote.string() +
+                                 "\" $(pkg-config --cflags --libs ravlin-ip24) " + options + "'",
+                             dossier_.chemin() / "pkgconfig.log"))
+            << LitOctets(dossier_ / "pkgconfig.log");
+        return hote;
+    }
+
+    // The example host copied outside the tree, so nothing of the tree is at hand.
+    fs::path copieHote()
+    {
+        const fs::path source = dossier_.chemin() / "hote-source";
+        fs::create_directories(source);
+        for (const char* f : {"CMakeLists.txt", "Hote24.cpp"})
+            fs::copy_file(fs::path(RAVLIN_SOURCE_DIR) / "host" / "exemple" / f, source / f,
+                          fs::copy_options::overwrite_existing);
+        return source;
+    }
+
     // The host serves a screen file written by the designer's writer; a terminal connects,
     // presses a key and disconnects, and receives exactly the screens the host chose.
     void joue(const fs::path& hote)
@@ -195,21 +219,78 @@ TEST_F(Installation, HostBuiltOutsideTheTreeWithFindPackageServesATerminal)
     EXPECT_TRUE(fs::exists(prefixe_ / "include" / "ravlin" / "platform" / "events" / "StandaloneEventLoop.h"));
     EXPECT_TRUE(fs::is_symlink(prefixe_ / "lib" / "libqdxcli32.so"));
     EXPECT_FALSE(fs::exists(prefixe_ / "include" / "ravlin" / "testkit"));
-    // The example host is copied outside the tree first, so nothing of the tree is at hand.
-    const fs::path source = dossier_.chemin() / "hote-source";
-    fs::create_directories(source);
-    for (const char* f : {"CMakeLists.txt", "Hote24.cpp"})
-        fs::copy_file(fs::path(RAVLIN_SOURCE_DIR) / "host" / "exemple" / f, source / f);
+    // The example host sets no C++ standard: the package gives it.
+    const fs::path source = copieHote();
     joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + prefixe_.string() + "'"));
 
     // The same source through pkg-config.
     const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
-    ASSERT_TRUE(commande("PKG_CONFIG_PATH='" + (prefixe_ / "lib" / "pkgconfig").string() + "' sh -c '" RAVLIN_CXX
-                         " -std=c++20 \"" + (source / "Hote24.cpp").string() + "\" -o \"" + hote.string() +
-                             "\" $(pkg-config --cflags --libs ravlin-ip24)'",
-                         dossier_.chemin() / "pkgconfig.log"))
-        << LitOctets(dossier_ / "pkgconfig.log");
-    joue(hote);
+    joue(construitHotePkgConfig(source, prefixe_, ""));
+}
+
+// The tree built with every exported library shared, as a parent project or a packager may ask,
+// and without tests: only the programs and the libraries are built, with neither GoogleTest nor
+// Qt's test module at hand. Installed and then moved elsewhere, every program and library still
+// finds its libraries, and the example host, which sets no C++ standard, builds against the moved
+// prefix (CMake package and pkg-config) and serves a terminal.
+TEST_F(Installation, SharedLibrariesInstalledAndMovedServeAHostThatSetsNoStandard)
+{
+    const fs::path build = dossier_.chemin() / "partage-build";
+    const fs::path avant = dossier_.chemin() / "partage-prefixe";
+    const fs::path apres = dossier_.chemin() / "ailleurs" / "prefixe";
+    const std::string cmake = RAVLIN_CMAKE;
+    ASSERT_TRUE(commande(cmake + " -S '" RAVLIN_SOURCE_DIR "' -B '" + build.string() + "' -G '" RAVLIN_GENERATOR
+                             "' -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON -DRAVLIN_TESTS=OFF"
+                             " -DRAVLIN_QT=" RAVLIN_QT_STATE " -DCMAKE_CXX_COMPILER='" RAVLIN_CXX "'"
+                             " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON"
+                             " -DCMAKE_INSTALL_PREFIX='" + avant.string() + "'",
+                         dossier_.chemin() / "partage-configure.log"))
+        << LitOctets(dossier_ / "partage-configure.log");
+    ASSERT_TRUE(commande(cmake + " --build '" + build.string() + "' -j 4", dossier_.chemin() / "partage-build.log"))
+        << LitOctets(dossier_ / "partage-build.log");
+    // The programs and the demos' data maker; no screenshot tool, simulator or fake library.
+    const std::set<std::string> programmes{"Generator", "KORVANET-Setup", "Marup", "DemoRavlin24",
+                                           "DemoRavlinKorvanet", "genere_donnees_demo"};
+    for (const auto& e : fs::directory_iterator(build / "bin")) {
+        if (e.is_regular_file() && ::access(e.path().c_str(), X_OK) == 0) {
+            EXPECT_TRUE(programmes.count(e.path().filename())) << e.path();
+        }
+    }
+    for (const auto& e : fs::directory_iterator(build / "lib"))
+        EXPECT_EQ(e.path().filename().string().find("fake"), std::string::npos) << e.path();
+
+    ASSERT_TRUE(commande(cmake + " --install '" + build.string() + "'", dossier_.chemin() / "partage-install.log"))
+        << LitOctets(dossier_ / "partage-install.log");
+    // The protocol library under the name the link control loads, the others versioned with the
+    // package and marked as debug builds.
+    EXPECT_TRUE(fs::exists(avant / "lib" / "libqdxcli32.so.1"));
+    EXPECT_TRUE(fs::exists(avant / "lib" / "libravlin_runtime_ip24d.so.3"));
+    EXPECT_FALSE(fs::exists(avant / "lib" / "libravlin_runtime_ip24d.a"));
+    // Each exported target names the header folder once and asks for C++20.
+    const std::string cibles = LitOctets((avant / "lib" / "cmake" / "Ravlin" / "RavlinTargets.cmake").string());
+    EXPECT_EQ(cibles.find("include/ravlin;${_IMPORT_PREFIX}/include/ravlin"), std::string::npos) << cibles;
+    EXPECT_NE(cibles.find("INTERFACE_COMPILE_FEATURES \"cxx_std_20\""), std::string::npos) << cibles;
+
+    fs::create_directories(apres.parent_path());
+    fs::rename(avant, apres);
+    std::vector<fs::path> binaires;
+    for (const auto& dossier : {apres / "bin", apres / "lib"}) {
+        for (const auto& e : fs::directory_iterator(dossier)) {
+            if (e.is_regular_file() && (dossier.filename() == "bin" || e.path().string().find(".so") != std::string::npos))
+                binaires.push_back(e.path());
+        }
+    }
+    EXPECT_GE(binaires.size(), 10u);
+    for (const auto& b : binaires) {
+        const fs::path journal = dossier_.chemin() / "ldd.log";
+        EXPECT_TRUE(commande("ldd '" + b.string() + "'", journal)) << b;
+        const std::string liens = LitOctets(journal.string());
+        EXPECT_EQ(liens.find("not found"), std::string::npos) << b << "\n" << liens;
+    }
+
+    const fs::path source = copieHote();
+    joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + apres.string() + "'"));
+    joue(construitHotePkgConfig(source, apres, "-Wl,-rpath," + (apres / "lib").string()));
 }
 
 TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)

@@ -147,6 +147,20 @@ TEST_F(BoutEnBout, DetectConfigureTestAndClose)
     EXPECT_EQ(reel->networkStatus(), 0);
 }
 
+// Station ID 0 is an ordinary ID and the one the window offers first: a network holding it (as the
+// simulated network of scripts/demo setup does) answers a detection with the default ID.
+TEST_F(BoutEnBout, TheDefaultStationIdZeroIsDetected)
+{
+    sim.addStation(0);
+    Main& m = demarreReel();
+    m.Onglet1->setCurrentIndex(1);
+    EXPECT_EQ(m.Text3->text(), "0");
+    m.b_Alive_Click();
+    ASSERT_TRUE(attends([&] { return m.b_Config->isEnabled(); })) << panneau(2).toStdString();
+    EXPECT_EQ(m.MFG1->item(0, 1)->text(), "0");
+    EXPECT_EQ(etat->iSatIDReponse, 0);
+}
+
 TEST_F(BoutEnBout, EachLoadGivesTheStationTheStateItsFileSays)
 {
     Main& m = demarreReel();

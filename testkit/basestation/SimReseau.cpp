@@ -15,15 +15,16 @@ int main(int argc, char** argv)
     if (aide || bornes < 1 || bornes > 99) {
         (aide ? std::cout : std::cerr)
             << "usage: " << argv[0] << " [--stations 1..99] [--link-file file]\n"
-            << "Simulated base stations 1 to N on a pseudo-terminal, until Ctrl+C; --link-file\n"
+            << "Simulated base stations 0 to N on a pseudo-terminal, until Ctrl+C; --link-file\n"
             << "receives the pseudo-terminal's path.\n";
         return aide ? 0 : 2;
     }
     InstalleArret();
     BaseStationSim sim;
-    for (int b = 1; b <= bornes; ++b)
+    // Station 0 too: the setup program offers that ID first.
+    for (int b = 0; b <= bornes; ++b)
         sim.addStation(static_cast<std::uint16_t>(b));
-    std::cout << "RAVLIN_COM1=" << sim.slavePath() << std::endl;
+    std::cout << "RAVLIN_COM1=" << sim.slavePath() << "\nBase station IDs: 0 to " << bornes << std::endl;
     if (const std::string lien = OptionTexte(argc, argv, "--link-file"); !lien.empty())
         std::ofstream(lien) << sim.slavePath() << "\n";
     AttendArret();

@@ -47,7 +47,8 @@ struct Attendu {
 
 inline const Attendu kInchange{{}, {}, 3, 3, 30, 2, false};
 
-// The Parts' line tables, with the rich screen's input zone worked out by hand.
+// What each conversion routine does: the lines and fields it clears, cuts or retypes, and the
+// limits it leaves to the rich screen's input zone.
 inline const std::map<std::string, Attendu>& attendus()
 {
     using enum Regle;
@@ -81,7 +82,7 @@ inline Regle regle(const std::vector<std::tuple<int, int, Regle>>& t, int k)
     return Regle::Garde;
 }
 
-// The rich screen as the Parts' tables leave it for a display W columns wide.
+// The rich screen as a conversion leaves it for a display W columns wide.
 inline void appliqueAttendu(cEcran& e, const Attendu& a, int W)
 {
     for (int k = 1; k <= 20; ++k) {

@@ -2,9 +2,15 @@
 // two-digit terminal address cannot carry is refused before anything starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -33,6 +39,35 @@ TEST(ProgrammesSimulateurs, AnswerHelpAndRefuseTerminalCountsBeyondTwoDigits)
     };
     for (const auto& c : cas)
         EXPECT_EQ(sortie(c.programme, c.options), c.attendu) << c.programme << " " << c.options;
+}
+
+// The simulated network names the station IDs it holds, station 0 among them (the setup
+// program's default ID).
+TEST(ProgrammesSimulateurs, TheBaseStationNetworkNamesItsStationsFromZero)
+{
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, tube[0]);
+    const std::string programme = std::string(RAVLIN_SIM_DIR) + "/sim_basestation";
+    char* argv[] = {const_cast<char*>(programme.c_str()), const_cast<char*>("--stations"), const_cast<char*>("2"),
+                    nullptr};
+    pid_t pid = -1;
+    const int r = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(tube[1]);
+    ASSERT_EQ(r, 0);
+    // Its first two lines: the pseudo-terminal, then the stations.
+    std::string texte;
+    char c;
+    while (std::count(texte.begin(), texte.end(), '\n') < 2 && ::read(tube[0], &c, 1) == 1)
+        texte += c;
+    ::close(tube[0]);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_NE(texte.find("\nBase station IDs: 0 to 2\n"), std::string::npos) << texte;
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ bool FileLock::acquire(const std::string& path, std::string* error)
         if (error) *error = path + ": the file is already being written";
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    // The bound is on one holder: every release unlinks the lock file, so a new file under the
+    // name means another writer got its turn, and a writer that keeps losing to busy peers is not
+    // starved into a failure while each of them finishes.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    struct stat busy {};
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -88,6 +92,12 @@ bool FileLock::acquire(const std::string& path, std::string* error)
             continue;
         }
         const int reason = errno;
+        struct stat held {};
+        if (reason == EWOULDBLOCK && ::fstat(fd, &held) == 0 &&
+            (held.st_dev != busy.st_dev || held.st_ino != busy.st_ino)) {
+            busy = held;
+            deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        }
         ::close(fd);
         if (reason != EWOULDBLOCK && reason != EINTR) {
             if (error) *error = path + ": cannot lock the file: " + std::strerror(reason);

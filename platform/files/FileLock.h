@@ -22,8 +22,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Locks the file at path (path itself is neither read nor followed). Waits for another
-    // holder at most kWaitMs; false with the reason in *error when the lock cannot be had.
+    // Locks the file at path (path itself is neither read nor followed). Waits at most kWaitMs
+    // on any one holder; false with the reason in *error when the lock cannot be had.
     bool acquire(const std::string& path, std::string* error = nullptr);
     void release();
     bool held() const { return fd_ >= 0; }

@@ -322,7 +322,9 @@ TEST_F(Installation, InstalledDesignerFindsItsLanguageFilesAndPictures)
     } cas[] = {{nullptr, true, false}, {"tK43.pfo", true, true}, {"English.tra", false, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.retire ? c.retire : "nothing taken away");
-        if (c.retire) ASSERT_TRUE(fs::remove(partage / c.retire));
+        if (c.retire) {
+            ASSERT_TRUE(fs::remove(partage / c.retire));
+        }
         fs::remove(fenetres);
         commande("sh '" RAVLIN_SOURCE_DIR "/host/tests/demarrage_designer.sh' '" +
                      (prefixe_ / "bin" / "Generator").string() + "' '" + fenetres.string() + "'",

@@ -111,7 +111,10 @@ bool JoueurDemo::joue(const std::string& code, std::vector<Etape>& etapes)
             servir_(intervalleRequete);
         t_.answers();
         t_.repeat();
-        const auto m = attend([](const tMessage&) { return true; }, false);
+        // When the caller moved the host on, a late copy of an earlier answer (the terminal
+        // repeated while the machine was slow) is not what this repeat fetches.
+        const bool nouveau = static_cast<bool>(avantRelance);
+        const auto m = attend([&](const tMessage& a) { return !nouveau || a.sContent != vu; }, false);
         if (m && m->sContent != vu) {
             vu = m->sContent;
             note("query progress", *m);

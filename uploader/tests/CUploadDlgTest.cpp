@@ -64,7 +64,7 @@ struct Fixture {
     }
     void notify(int code, std::int64_t value = 0, std::string text = {})
     {
-        dlg->OnTransferNotify({code, value, std::move(text)});
+        dlg->OnTransferNotify({code, value, std::move(text), {}});
     }
 };
 
@@ -216,13 +216,13 @@ TEST(CUploadDlg, EveryEndHasItsBoxAndLeavesTheDialogIdle)
         MsgIcon icon;
     };
     const Case cases[] = {
-        {{TN_FINISHED, 0, {}}, "Data Transfer is succefully terminated", "Notice", MsgIcon::Exclamation},
-        {{TN_ERR_OPEN_LINE, 0, {}}, "Error opening serial line, Error:0", "Error", MsgIcon::Critical},
-        {{TN_ERR_OPEN_LINE, 11, {}}, "Error opening serial line, Error:11", "Error", MsgIcon::Critical},
-        {{TN_ERR_HANDSHAKE, 5, {}}, "Error initial handshaking, Error:5", "Error", MsgIcon::Critical},
-        {{TN_ERR_OPEN_FILE, 2, "/data/PROG.H02"}, "Error opening file : /data/PROG.H02", "Error", MsgIcon::Critical},
-        {{TN_ERR_WRITE, 5, {}}, "Error writing file", "Error", MsgIcon::Critical},
-        {{TN_ERR_TIMEOUT, 0, {}}, "TimeOut waiting response from terminal ", "Attention", MsgIcon::Critical},
+        {{TN_FINISHED, 0, {}, {}}, "Data Transfer is succefully terminated", "Notice", MsgIcon::Exclamation},
+        {{TN_ERR_OPEN_LINE, 0, {}, {}}, "Error opening serial line, Error:0", "Error", MsgIcon::Critical},
+        {{TN_ERR_OPEN_LINE, 11, {}, {}}, "Error opening serial line, Error:11", "Error", MsgIcon::Critical},
+        {{TN_ERR_HANDSHAKE, 5, {}, {}}, "Error initial handshaking, Error:5", "Error", MsgIcon::Critical},
+        {{TN_ERR_OPEN_FILE, 2, "/data/PROG.H02", {}}, "Error opening file : /data/PROG.H02", "Error", MsgIcon::Critical},
+        {{TN_ERR_WRITE, 5, {}, {}}, "Error writing file", "Error", MsgIcon::Critical},
+        {{TN_ERR_TIMEOUT, 0, {}, {}}, "TimeOut waiting response from terminal ", "Attention", MsgIcon::Critical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

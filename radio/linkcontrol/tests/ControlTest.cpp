@@ -414,7 +414,9 @@ TEST_F(ControlFixture, ALogThatIsNoRegularFileIsLeftAlone) {
     control_->setBaudRate("9600");  // logs a line
     EXPECT_EQ(control_->BaudRate(), "9600");
     EXPECT_EQ(std::filesystem::exists(target), hadTarget);
-    if (hadTarget) EXPECT_EQ(TempFolders::read(target), "keep");
+    if (hadTarget) {
+      EXPECT_EQ(TempFolders::read(target), "keep");
+    }
   }
   // Once the name is a file again, the log works and its reason is gone.
   control_.reset();

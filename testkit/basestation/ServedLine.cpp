@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <dlfcn.h>
+
 namespace ravlin::testkit {
 
 namespace {
@@ -46,6 +48,19 @@ void ServedLine::send(const Bytes& bytes, bool late)
         late_.insert(late_.end(), bytes.begin(), bytes.end());
     else
         waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
+}
+
+bool ServedLine::servesLibraryAt(const std::string& path)
+{
+    void* loaded = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded)
+        return false;
+    // Each library gives the address of its own function: one library, one address.
+    using ByOrdinal = QDX_Proc (*)(std::int32_t);
+    const auto byOrdinal = reinterpret_cast<ByOrdinal>(::dlsym(loaded, "QDX_GetProcByOrdinal"));
+    const bool same = byOrdinal && byOrdinal(1) == QDX_GetProcByOrdinal(1);
+    ::dlclose(loaded);
+    return same;
 }
 
 std::int32_t ServedLine::readOp(void* context, std::uint8_t* buffer, std::uint32_t n, std::int32_t, std::uint32_t* got)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "basestation/SimFrameCodec.h"
 #include "qdxcli32.h"
@@ -34,6 +35,10 @@ public:
 
     // Bytes of the far end: on the line at once, or late.
     void send(const Bytes& bytes, bool late = false);
+
+    // True when the library file at path, loaded by path as a control loads it, is the library
+    // this process links and serves lines to.
+    static bool servesLibraryAt(const std::string& path);
 
 private:
     static std::int32_t readOp(void* context, std::uint8_t* buffer, std::uint32_t n, std::int32_t timeoutMs,

@@ -293,10 +293,10 @@ TEST_F(KvtRF, CloseAndOpenAtOnceKeepsPollingOnTheFilesLine)
     const std::string app = application();
     ASSERT_EQ(control_->OpenRF(app, network()), orfOpenOk);
     ASSERT_TRUE(waitPolling());
-    testkit::BaseStationSim other;
+    testkit::BaseStationSim other(testkit::SimLine::Served);
+    other.serve(2);
     other.addStation(1);
     other.addStation(2);
-    ::setenv("RAVLIN_COM2", other.slavePath().c_str(), 1);
     struct Step {
         std::string kvt;
         testkit::BaseStationSim* polled;

@@ -48,9 +48,9 @@ public:
         thread_ = std::thread([this] { run(); });
     }
     ~MiniStation() {
-        served_.reset();
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        served_.reset();
         if (keeper_ >= 0) ::close(keeper_);
         if (master_ >= 0) ::close(master_);
     }

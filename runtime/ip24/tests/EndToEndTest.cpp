@@ -286,6 +286,32 @@ TEST_F(EndToEnd24, ADatagramFromTheControlsOwnAddressIsRefused)
     checkNoFaults();
 }
 
+// A host that logs the trace gets every line of the traffic served, however many exchanges a
+// second brings: thirty exchanges within one second of the trace's clock.
+TEST_F(EndToEnd24, EveryExchangeOfABusySecondIsTraced)
+{
+    const auto second = std::chrono::system_clock::now();
+    control_->setTraceClock([second] { return second; });
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    constexpr std::size_t kExchanges = 30;
+    for (std::size_t i = 1; i <= kExchanges; ++i) {
+        t.input(2, "N" + std::to_string(i));
+        ASSERT_TRUE(waitAll(i, i)) << "exchange " << i;
+    }
+    const auto count = [this](const std::string& start) {
+        return static_cast<std::size_t>(std::count_if(trace_.begin(), trace_.end(),
+                                                       [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    };
+    EXPECT_EQ(count("[IN]127.0.0.2|"), kExchanges);
+    EXPECT_EQ(count("[OUT]127.0.0.2|"), 2 * kExchanges);
+    EXPECT_EQ(count("[SEND MSG ACK]: To IP[127.0.0.2] - "), kExchanges);
+    EXPECT_EQ(count("[SEND MSG]: To IP[127.0.0.2]"), kExchanges);
+    EXPECT_EQ(count("[NEW EVENT] from terminal #0"), kExchanges);
+    EXPECT_EQ(count("[TRACE]"), 0u);
+    checkNoFaults();
+}
+
 // Two controls on one port at two addresses, one datagram forged from the other's endpoint: each
 // answers what it takes for a terminal message once, and then they leave each other alone.
 TEST_F(EndToEnd24, TwoControlsOnOnePortDoNotKeepEachOtherBusy)

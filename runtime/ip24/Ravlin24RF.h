@@ -59,6 +59,7 @@ protected:
     void traceRepeat(const tMessage& msg, bool answeredAgain) const override;
     void traceNew(const tMessage& msg, const ModeData& md, bool newTerminal) const override;
     void traceEviction(const tTerminal& t) const override;
+    void traceAnswerHeld(const tMessage& msg) const override;
 
 private:
     bool OpenSocket(std::int32_t& port);

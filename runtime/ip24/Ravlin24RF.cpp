@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/net/LocalAddresses.h"
 #include "platform/net/UdpWatcher.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
@@ -116,9 +115,7 @@ bool Ravlin24RF::OpenSocket(std::int32_t& port)
         return false;
     }
     port = MaSocket.localPort();
-    boundIP_ = MaSocket.localIP();
-    hostAddresses_ = platform::interfaceAddresses();
-    hostAddressesRead_ = clock_.now();
+    ownAddresses_.bind(MaSocket.localIP());
     trace_.step("Socket OK. - ");
     trace_.step("Host @IP: " + MaSocket.localIP() + " - ");
     trace_.step("     @Port #" + dec(port) + " - ");
@@ -129,29 +126,6 @@ void Ravlin24RF::CloseSocket()
 {
     watcher_.reset();
     MaSocket.close();
-}
-
-bool Ravlin24RF::loopsBack(const std::string& sender)
-{
-    // Sent to 0.0.0.0, a datagram goes to the sender's own address.
-    if (sender == boundIP_ || sender == "0.0.0.0")
-        return true;
-    // Bound to one address, the control gets back only what is sent there; bound to every
-    // address, whatever is sent to one of this host's.
-    if (boundIP_ != "0.0.0.0")
-        return false;
-    if (platform::isHostOnlyAddress(sender))
-        return true;
-    const auto isHost = [&] {
-        return std::find(hostAddresses_.begin(), hostAddresses_.end(), sender) != hostAddresses_.end();
-    };
-    // Addresses come and go (a new lease); a sender not found reads them again, once a second.
-    using namespace std::chrono_literals;
-    if (!isHost() && clock_.now() - hostAddressesRead_ >= 1s) {
-        hostAddresses_ = platform::interfaceAddresses();
-        hostAddressesRead_ = clock_.now();
-    }
-    return isHost();
 }
 
 void Ravlin24RF::readDatagrams()
@@ -171,7 +145,7 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
         trace_.step("[DROP] IP[" + sender + "]: sender not allowed - ");
         return;
     }
-    if (loopsBack(sender)) {
+    if (ownAddresses_.includes(sender)) {
         trace_.step("[DROP] IP[" + sender + "]: an address of the control itself - ");
         return;
     }

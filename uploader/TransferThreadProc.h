@@ -18,6 +18,7 @@ using TransferSleeper = std::function<void(int ms)>;
 void sleepMilliseconds(int ms);
 
 // Sends a program to a terminal's loader; 0 when it ended with TN_FINISHED, -1 after an error
-// notice. abort is read while a line waits for its acknowledgement.
+// notice. Every bank is checked before the first handshake. abort is read while the files are
+// read, before and between handshake tries, and while a line waits for its acknowledgement.
 int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, TransferListener& listener,
                        const TransferSleeper& sleep = sleepMilliseconds);

@@ -383,8 +383,9 @@ TEST(CUploadDlg, DestroyedDuringATransferJoinsItsWorker)
     EXPECT_EQ(f.dialogs.questionCount(), 0u);
 }
 
-// A FIFO, a device and a folder named as the program each end the transfer with its message, and
-// Abort ends a transfer of each at once, the line free again.
+// A FIFO, a device, a folder and a missing first bank named as the program each end the
+// transfer with its message before any handshake, and Abort ends a transfer whose terminal keeps
+// the handshake waiting, the line free again.
 TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessageAndAbortWorks)
 {
     Fixture f;
@@ -401,28 +402,31 @@ TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessageAndAbortWorks)
         {(f.tmp.path / "fifo.hex").string(), "is a named pipe (FIFO), not a regular file"},
         {"/dev/zero", "is a device, not a regular file"},
         {(f.tmp.path / "dir.hex").string(), "is a folder, not a regular file"},
+        {(f.tmp.path / "missing.h00").string(), "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         d.m_Path->setText(QString::fromStdString(c.path));
-        sim.setHandshakeReply(LoaderReply::now());
         f.dialogs.answer(MsgAnswer::Ok);
         d.OnSend();
         ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
         EXPECT_EQ(f.dialogs.lastQuestion().text.toStdString(), "Error opening file : " + c.path + ": " + c.reason);
         EXPECT_EQ(f.dialogs.lastQuestion().title, "Error");
-
-        // Abort while the terminal keeps the handshake waiting.
-        sim.setHandshakeReply(LoaderReply::never());
-        const int handshakes = sim.handshakeCount();
-        f.dialogs.answer(MsgAnswer::Ok);
-        d.OnSend();
-        ASSERT_TRUE(sim.waitForHandshakes(handshakes + 1, std::chrono::seconds(10)));
-        d.OnAbort();
-        ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
-        EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
         EXPECT_TRUE(f.sendEnabled());
     }
+
+    // Abort while the terminal keeps the handshake waiting.
+    d.m_Path->setText(QString::fromStdString(f.tmp.write("P.HEX", ":00\n")));
+    sim.setHandshakeReply(LoaderReply::never());
+    f.dialogs.answer(MsgAnswer::Ok);
+    d.OnSend();
+    ASSERT_TRUE(sim.waitForHandshakes(1, std::chrono::seconds(10)));
+    d.OnAbort();
+    ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
+    EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
+    EXPECT_TRUE(f.sendEnabled());
+    // The refused files sent nothing: the aborted transfer's three tries at most are all there is.
+    EXPECT_LE(sim.handshakeCount(), 3);
     EXPECT_EQ(sim.lineCount(), 0);
     CSerialLine again;
     EXPECT_EQ(again.Open(1, 19200, 2, 7, 0, 100), 1);

@@ -61,9 +61,9 @@ std::string missingReason(const std::string& path)
 void sleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, TransferListener& listener,
-                       const TransferSleeper& sleep)
+                       const TransferSleeper& sleep, ravlin::serial::PortLine* given)
 {
-    auto line = std::make_unique<CSerialLine>();
+    auto line = given ? std::make_unique<CSerialLine>(*given) : std::make_unique<CSerialLine>();
     if (!line->Open(static_cast<unsigned>(request.comNumber + 1) & 0xFFu, kHandshakeBaud, kEvenParity, kSevenBits,
                     kOneStopBit, kLineTimeoutMs)) {
         listener.sent({TN_ERR_OPEN_LINE, line->m_dwLastError, {}, {}});

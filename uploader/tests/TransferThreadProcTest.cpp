@@ -56,6 +56,15 @@ struct Recorder : TransferListener {
     }
 };
 
+// The worker's pauses, recorded and passed on the loader's clock.
+TransferSleeper pausesOn(LoaderSim& sim, std::vector<int>& pauses)
+{
+    return [&sim, &pauses](int ms) {
+        pauses.push_back(ms);
+        sim.advance(std::chrono::milliseconds(ms));
+    };
+}
+
 // "*b9# @19200", ":00\r\n @57600"
 std::vector<std::string> wire(const LoaderSim& sim)
 {
@@ -155,6 +164,13 @@ std::vector<Case> cases()
                  },
                  0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
                  {"*b9# @19200", "*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10}});
+    c.push_back({"late line answers are waited for, read after read", {{"P.HEX", "A\nB\n"}}, "P.HEX", 3,
+                 [](LoaderSim& s) {
+                     s.setLineReply(0, LoaderReply::late(250));  // comes during the third read
+                     s.setLineReply(1, LoaderReply::late(100));  // as the first read gives up
+                 },
+                 0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10, 10, 10}});
     c.push_back({"an empty file sends no line and ends normally", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
                  bank({}, 0, 0, {}) + std::vector<Heard>{kFinished}, {"*b9# @19200"}, {100}});
     c.push_back({"an empty middle bank sends no line; the next bank follows",
@@ -193,10 +209,9 @@ TEST(TransferThreadProc, LoaderExchanges)
         TempFolder tmp;
         for (const auto& [name, bytes] : c.files)
             tmp.write(name, bytes);
-        LoaderSim sim;
+        LoaderSim sim(LoaderLine::Served);
         if (c.setUp)
             c.setUp(sim);
-        EnvValue com2("RAVLIN_COM2", sim.slavePath());
         std::atomic<bool> abort{false};
         Recorder rec;
         rec.onSent = [&](const TransferNotice& n) {
@@ -205,24 +220,19 @@ TEST(TransferThreadProc, LoaderExchanges)
         };
         std::vector<int> pauses;
         const std::string path = (tmp.path / c.path).string();
-        const int rc = TransferThreadProc({1, c.baudRate, path}, abort, rec, [&](int ms) { pauses.push_back(ms); });
+        const int rc = TransferThreadProc({1, c.baudRate, path}, abort, rec, pausesOn(sim, pauses), &sim.line());
         EXPECT_EQ(rc, c.exitCode);
         EXPECT_EQ(rec.heard, c.heard);
         EXPECT_EQ(pauses, c.pauses);
         EXPECT_EQ(rec.reasons, c.reasons);
-        // The simulator reads on its own thread: wait until it has seen all that was written.
-        const auto handshakes = std::count_if(c.wire.begin(), c.wire.end(),
-                                              [](const std::string& m) { return m.rfind("*b", 0) == 0; });
-        ASSERT_TRUE(sim.waitForHandshakes(static_cast<int>(handshakes), 1s));
-        ASSERT_TRUE(sim.waitForLines(static_cast<int>(c.wire.size() - handshakes), 1s));
         EXPECT_EQ(wire(sim), c.wire);
-        // A handshake tried again waits for the 100 ms read before it. The times are when the
-        // simulator's thread read each one, which a loaded machine can delay by tens of
-        // milliseconds: the bound only tells a wait from none.
+        // A handshake tried again follows one 100 ms read; the next bank's follows the pauses
+        // that end a bank.
         const auto m = sim.messages();
         for (std::size_t i = 1; i < m.size(); ++i) {
             if (m[i - 1].handshake && m[i].handshake) {
-                EXPECT_GE(m[i].at - m[i - 1].at, 40ms);
+                const auto gap = m[i].at - m[i - 1].at;
+                EXPECT_TRUE(gap == 100ms || gap >= 2100ms) << (gap / 1ms) << " ms";
             }
         }
         // Each file named is the one sent or the one that failed.
@@ -232,9 +242,12 @@ TEST(TransferThreadProc, LoaderExchanges)
                 expected.back() = static_cast<char>('0' + i);
             EXPECT_EQ(rec.texts[i], expected);
         }
-        // The line is closed on every end: the port can be had again at once.
-        CSerialLine after;
-        EXPECT_EQ(after.Open(2, 19200, 2, 7, 0, 100), 1);
+        // The loader's framing, and the line closed on every end.
+        const ravlin::serial::LineSettings framing = sim.line().framing();
+        EXPECT_EQ(framing.dataBits, 7);
+        EXPECT_EQ(framing.parity, ravlin::serial::Parity::Even);
+        EXPECT_EQ(framing.stopBits, ravlin::serial::StopBits::One);
+        EXPECT_FALSE(sim.line().isOpen());
     }
 }
 
@@ -242,21 +255,20 @@ TEST(TransferThreadProc, ALineNeverAcknowledgedTimesOutAfterFiftyReads)
 {
     TempFolder tmp;
     const std::string path = tmp.write("P.HEX", "A\nB\n");
-    LoaderSim sim;
+    LoaderSim sim(LoaderLine::Served);
     sim.setLineReply(LoaderReply::never());
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
     std::atomic<bool> abort{false};
     Recorder rec;
     std::vector<int> pauses;
-    const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, [&](int ms) { pauses.push_back(ms); }), -1);
-    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, pausesOn(sim, pauses), &sim.line()), -1);
     EXPECT_EQ(rec.heard, (bank({}, 2, 4, {}) + std::vector<Heard>{{TN_ERR_TIMEOUT, 0, false}}));
     std::vector<int> expected{100};
     expected.insert(expected.end(), 49, 10);
     EXPECT_EQ(pauses, expected);
-    EXPECT_GE(took, 50 * 95ms);  // fifty reads of 100 ms each
     EXPECT_EQ(wire(sim), (std::vector<std::string>{"*b9# @19200", "A\r\n @57600"}));
+    // Fifty reads of 100 ms each and the pauses between them.
+    EXPECT_EQ(sim.now() - sim.messages().at(1).at, 5490ms);
+    EXPECT_FALSE(sim.line().isOpen());
 }
 
 TEST(TransferThreadProc, LinesThatCannotOpenOrWriteAreErrors)
@@ -403,29 +415,31 @@ TEST(TransferThreadProc, AnAbortDuringTheHandshakeEndsTheTransfer)
 {
     TempFolder tmp;
     const std::string path = tmp.write("P.HEX", "A\n");
-    LoaderSim sim;
+    LoaderSim sim(LoaderLine::Served);
     sim.setHandshakeReply(LoaderReply::never());
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
     std::atomic<bool> abort{false};
     Recorder rec;
     std::vector<int> pauses;
+    const TransferSleeper pause = pausesOn(sim, pauses);
     EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec,
                                  [&](int ms) {
-                                     pauses.push_back(ms);
+                                     pause(ms);
                                      abort = true;
-                                 }),
+                                 },
+                                 &sim.line()),
               0);
     EXPECT_EQ(rec.heard, (std::vector<Heard>{{TN_ABORTED, 0, true}, kFinished}));
     EXPECT_EQ(pauses, std::vector<int>{100});
+    EXPECT_EQ(wire(sim), (std::vector<std::string>(3, "*b9# @19200")));
 
     // Asked while the banks are checked, it is an abort, not a file that failed.
     tmp.write("P.H00", "A\n");
     tmp.write("P.H01", "B\n");
     Recorder early;
     pauses.clear();
-    EXPECT_EQ(TransferThreadProc({0, 3, (tmp.path / "P.H00").string()}, abort, early,
-                                 [&](int ms) { pauses.push_back(ms); }),
-              0);
+    EXPECT_EQ(TransferThreadProc({0, 3, (tmp.path / "P.H00").string()}, abort, early, pause, &sim.line()), 0);
     EXPECT_EQ(early.heard, (std::vector<Heard>{{TN_BANK_COUNT, 2, true}, {TN_ABORTED, 0, true}, kFinished}));
     EXPECT_TRUE(pauses.empty());  // no handshake, which the 100 ms pause follows
+    EXPECT_EQ(sim.handshakeCount(), 3);
+    EXPECT_FALSE(sim.line().isOpen());
 }

@@ -179,20 +179,15 @@ int32_t Library::lineOpen(QDXPH* h) {
         notices.setTable(t);
     }
     mutexCreated_ = true;
-    const bool baudKnown = h->baudIndex >= 0 && h->baudIndex <= 9;
     // A line given for the port stands in for its device.
-    std::unique_ptr<ravlin::serial::ByteLine> port = baudKnown ? portLines.open(h->port) : nullptr;
-    if (baudKnown && !port) {
-        auto serial = std::make_unique<ravlin::serial::SerialPort>();
-        if (serial->open(h->port, kBaudTable[h->baudIndex]).isOk()) port = std::move(serial);
-    }
-    if (!port) {
+    auto port = portLines.lineFor(h->port);
+    if (h->baudIndex < 0 || h->baudIndex > 9 || !port->open(h->port, kBaudTable[h->baudIndex], {}).isOk()) {
         notices.error(QDX_ERR_OPEN_SERIAL);
         return 0;
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        port.reset();
+        port->close();
         notices.error(QDX_ERR_READ_DATA);
         return 0;
     }
@@ -230,8 +225,7 @@ int32_t Library::closeLineLocked() {
     serialTrace_.stop();
     int32_t r = 0;
     if (port_) {
-        auto* serial = dynamic_cast<ravlin::serial::SerialPort*>(port_.get());
-        r = !serial || serial->close().isOk() ? 1 : 0;
+        r = port_->close().isOk() ? 1 : 0;
         port_.reset();
     }
     lineOpen_ = false;

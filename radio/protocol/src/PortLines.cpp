@@ -1,6 +1,7 @@
 #include "PortLines.h"
 
 #include "Library.h"
+#include "ravlin/serial/SerialPort.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,10 +14,28 @@ using ravlin::serial::SerialResult;
 
 namespace {
 
-// The given functions as the frame layer sees a port; it fails once its setting is replaced.
-class GivenLine final : public ravlin::serial::ByteLine {
+// The given functions as the library sees a port: opened, it is bound to the setting it found,
+// and fails once that setting is replaced.
+class GivenLine final : public ravlin::serial::PortLine {
 public:
-    GivenLine(PortLines::Slot& slot, uint64_t generation) : slot_(slot), generation_(generation) {}
+    explicit GivenLine(PortLines::Slot& slot) : slot_(slot) {}
+
+    SerialResult open(int, int, const ravlin::serial::LineSettings&) override {
+        std::shared_lock<std::shared_mutex> g(slot_.mutex);
+        if (!slot_.set) return SerialResult::fail(SerialError::NotFound, "no line is given for the port");
+        generation_ = slot_.generation;
+        open_ = true;
+        return SerialResult::ok();
+    }
+    SerialResult close() override {
+        if (!open_) return SerialResult::fail(SerialError::NotOpen, "port not open");
+        open_ = false;
+        return SerialResult::ok();
+    }
+    bool isOpen() const override { return open_; }
+    SerialResult setSpeed(int) override {
+        return open_ ? SerialResult::ok() : SerialResult::fail(SerialError::NotOpen, "port not open");
+    }
 
     SerialResult read(uint8_t* buffer, std::size_t n, int timeoutMs, std::size_t& got) override {
         got = 0;
@@ -29,7 +48,8 @@ public:
             got = count;
             return SerialResult::ok();
         }
-        if (r == QDX_LINE_OK || r == QDX_LINE_TIMEOUT) return SerialResult::fail(SerialError::Timeout, "read timed out");
+        if (r == QDX_LINE_OK || r == QDX_LINE_TIMEOUT)
+            return SerialResult::fail(SerialError::Timeout, "read timed out");
         return SerialResult::fail(SerialError::Io, "the given line failed a read");
     }
 
@@ -55,11 +75,12 @@ public:
     }
 
 private:
-    bool current() const { return slot_.set && slot_.generation == generation_; }
+    bool current() const { return open_ && slot_.set && slot_.generation == generation_; }
     static SerialResult taken() { return SerialResult::fail(SerialError::NotOpen, "the given line was taken back"); }
 
     PortLines::Slot& slot_;
-    const uint64_t generation_;
+    uint64_t generation_ = 0;
+    bool open_ = false;
 };
 
 }  // namespace
@@ -75,12 +96,13 @@ bool PortLines::set(int32_t port, const QDX_LineOps* ops) {
     return true;
 }
 
-std::unique_ptr<ravlin::serial::ByteLine> PortLines::open(int port) {
-    if (port < 1 || port > kPorts) return nullptr;
-    Slot& s = slots_[static_cast<std::size_t>(port - 1)];
-    std::shared_lock<std::shared_mutex> g(s.mutex);
-    if (!s.set) return nullptr;
-    return std::make_unique<GivenLine>(s, s.generation);
+std::unique_ptr<ravlin::serial::PortLine> PortLines::lineFor(int port) {
+    if (port >= 1 && port <= kPorts) {
+        Slot& s = slots_[static_cast<std::size_t>(port - 1)];
+        std::shared_lock<std::shared_mutex> g(s.mutex);
+        if (s.set) return std::make_unique<GivenLine>(s);
+    }
+    return std::make_unique<ravlin::serial::SerialPort>();
 }
 
 }  // namespace qdx

@@ -2,7 +2,7 @@
 // Lines a host gives the library in place of a port's device (QDX_SetPortLine).
 
 #include "qdxcli32.h"
-#include "ravlin/serial/ByteLine.h"
+#include "ravlin/serial/PortLine.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +17,8 @@ public:
 
     // False for a port out of range or ops lacking a function; null ops give the port back.
     bool set(int32_t port, const QDX_LineOps* ops);
-    // The line set for the port, bound to that setting; null when the port has none.
-    std::unique_ptr<ravlin::serial::ByteLine> open(int port);
+    // What the port's opening opens: the line given for the port, else its serial device.
+    std::unique_ptr<ravlin::serial::PortLine> lineFor(int port);
 
     // One port's setting. A call through it holds the lock shared, so a change waits for the
     // calls in progress and the replaced functions are never called after it.

@@ -5,7 +5,11 @@
 #   libs      libravlin3      the host libraries, when they are built shared
 #   dev       libravlin-dev   what a host builds with: headers, static libraries, the names to
 #                             link, the CMake package and pkg-config files
-# Dependencies on other packages' libraries come from dpkg-shlibdeps.
+# Dependencies on other packages' libraries come from dpkg-shlibdeps. A tree without the protocol
+# library makes no packages.
+if(NOT TARGET ravlin_radio_protocol)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_NAME ravlin)

@@ -40,13 +40,12 @@ int CSerialLine::Open(unsigned port, unsigned baudRate, unsigned parity, unsigne
     if (m_bOpen)
         Close();
     LineSettings line;
-    const std::string device = SerialPort::devicePath(static_cast<int>(number));
     if (!lineSettingsOf(parity & 0xFFu, byteSize & 0xFFu, stopBits & 0xFFu, line)) {
         m_dwLastError = EINVAL;
         return 0;
     }
     // Raw line: a cooked tty would rewrite the CR LF that ends every program line.
-    const SerialResult r = m_hPort.openPath(device, static_cast<int>(baudRate), line);
+    const SerialResult r = m_hPort->open(static_cast<int>(number), static_cast<int>(baudRate), line);
     if (!r) {
         recordError(r);
         return 0;
@@ -63,8 +62,8 @@ int CSerialLine::Open(unsigned port, unsigned baudRate, unsigned parity, unsigne
 
 void CSerialLine::Close()
 {
-    if (m_hPort.isOpen())
-        m_hPort.close();
+    if (m_hPort->isOpen())
+        m_hPort->close();
     m_bOpen = 0;
 }
 
@@ -72,7 +71,7 @@ int CSerialLine::WriteString(std::string_view text)
 {
     if (!m_bOpen || text.empty())
         return 0;
-    const SerialResult r = m_hPort.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const SerialResult r = m_hPort->write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!r) {
         recordError(r);
         return 0;
@@ -86,7 +85,7 @@ std::uint8_t CSerialLine::ReadByte()
         return 0xFF;
     std::uint8_t b = 0;
     std::size_t got = 0;
-    if (!m_hPort.read(&b, 1, static_cast<int>(m_dwTimeout), got) || got != 1)
+    if (!m_hPort->read(&b, 1, static_cast<int>(m_dwTimeout), got) || got != 1)
         return 0xFF;
     return b;
 }
@@ -96,7 +95,7 @@ int CSerialLine::Read(std::uint8_t* buffer, unsigned count)
     if (!m_bOpen || count == 0)
         return 0;
     std::size_t got = 0;
-    if (!m_hPort.read(buffer, count, static_cast<int>(m_dwTimeout), got))
+    if (!m_hPort->read(buffer, count, static_cast<int>(m_dwTimeout), got))
         return 0;
     return static_cast<int>(got);
 }
@@ -105,7 +104,7 @@ int CSerialLine::SetBaudRate(unsigned baudRate)
 {
     if (!m_bOpen)
         return 0;
-    const SerialResult r = m_hPort.setSpeed(static_cast<int>(baudRate));
+    const SerialResult r = m_hPort->setSpeed(static_cast<int>(baudRate));
     if (!r) {
         recordError(r);
         return 0;

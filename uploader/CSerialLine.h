@@ -9,7 +9,11 @@
 // errno of the last failure that had one stays in m_dwLastError. Used by one thread only.
 class CSerialLine {
 public:
+    // Open takes the serial port that its number names ($RAVLIN_COMn).
     CSerialLine() = default;
+    // Open takes the given line in place of a serial port, whatever the number (tests serve a
+    // terminal's loader so); the line outlives the object.
+    explicit CSerialLine(ravlin::serial::PortLine& line) : m_hPort(&line) {}
     ~CSerialLine();
     CSerialLine(const CSerialLine&) = delete;
     CSerialLine& operator=(const CSerialLine&) = delete;
@@ -26,7 +30,8 @@ public:
     int Read(std::uint8_t* buffer, unsigned count);
     int SetBaudRate(unsigned baudRate);
 
-    const ravlin::serial::SerialPort& port() const { return m_hPort; }
+    // The serial port of a line opened by number (left closed when a line was given).
+    const ravlin::serial::SerialPort& port() const { return serialPort_; }
 
     int m_bOpen = 0;
     unsigned m_nPort = 1;
@@ -40,5 +45,6 @@ public:
 private:
     void recordError(const ravlin::serial::SerialResult& r);
 
-    ravlin::serial::SerialPort m_hPort;
+    ravlin::serial::SerialPort serialPort_;
+    ravlin::serial::PortLine* m_hPort = &serialPort_;
 };

@@ -57,10 +57,10 @@ QLabel* label(QWidget* parent, Qt::Alignment align)
 } // namespace
 
 CUploadDlg::CUploadDlg(Dialogs& dialogs, const Settings& settings, QWidget* parent, TransferSleeper sleeper,
-                       TransferThread::Launcher launcher)
+                       TransferThread::Launcher launcher, ravlin::serial::PortLine* line)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      dialogs_(dialogs), settings_(settings), worker_(std::move(sleeper), std::move(launcher)), notifier_(*this)
+      dialogs_(dialogs), settings_(settings), worker_(std::move(sleeper), std::move(launcher), line), notifier_(*this)
 {
     setObjectName(QStringLiteral("CUploadDlg"));
     setWindowTitle(QStringLiteral("Quelvanor Tolvex"));

@@ -27,9 +27,10 @@ class Settings;
 class CUploadDlg : public QDialog {
     Q_OBJECT
 public:
+    // Transfers use the serial port of the COM number chosen unless a line is given.
     CUploadDlg(ravlin::platform::Dialogs& dialogs, const ravlin::platform::Settings& settings,
                QWidget* parent = nullptr, TransferSleeper sleeper = sleepMilliseconds,
-               TransferThread::Launcher launcher = {});
+               TransferThread::Launcher launcher = {}, ravlin::serial::PortLine* line = nullptr);
     ~CUploadDlg() override;
 
     // Controls, by their places in the dialog.

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-TransferThread::TransferThread(TransferSleeper sleeper, Launcher launcher)
-    : sleeper_(std::move(sleeper)), launcher_(std::move(launcher))
+TransferThread::TransferThread(TransferSleeper sleeper, Launcher launcher, ravlin::serial::PortLine* line)
+    : sleeper_(std::move(sleeper)), launcher_(std::move(launcher)), line_(line)
 {
 }
 
@@ -16,7 +16,7 @@ bool TransferThread::start(TransferRequest request, TransferListener& listener)
     abort_.store(false);
     finished_.store(false);
     auto body = [this, request = std::move(request), &listener]() mutable {
-        TransferThreadProc(std::move(request), abort_, listener, sleeper_);
+        TransferThreadProc(std::move(request), abort_, listener, sleeper_, line_);
         finished_.store(true);
     };
     try {

@@ -13,7 +13,9 @@ public:
     // Starts a thread running the given body; throws std::system_error when it cannot.
     using Launcher = std::function<std::thread(std::function<void()>)>;
 
-    explicit TransferThread(TransferSleeper sleeper = sleepMilliseconds, Launcher launcher = {});
+    // line: the line every transfer uses in place of the serial port of its COM number.
+    explicit TransferThread(TransferSleeper sleeper = sleepMilliseconds, Launcher launcher = {},
+                            ravlin::serial::PortLine* line = nullptr);
     ~TransferThread();
     TransferThread(const TransferThread&) = delete;
     TransferThread& operator=(const TransferThread&) = delete;
@@ -30,6 +32,7 @@ public:
 private:
     TransferSleeper sleeper_;
     Launcher launcher_;
+    ravlin::serial::PortLine* line_;
     std::atomic<bool> abort_{false};
     std::atomic<bool> finished_{true};
     std::thread thread_;

@@ -1,10 +1,13 @@
 #include "TransferThreadProc.h"
 
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "CSerialLine.h"
 #include "ProgramFile.h"
@@ -47,10 +50,10 @@ AckResult waitForAck(CSerialLine& line, const std::atomic<bool>& abort, const Tr
     return counter == 0 ? AckResult::TimedOut : AckResult::Acknowledged;
 }
 
-bool fileExists(const std::string& path)
+// Why the file of a bank cannot be had ("No such file or directory", ...); empty when it exists.
+std::string missingReason(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return ::access(path.c_str(), F_OK) == 0 ? std::string() : std::string(std::strerror(errno));
 }
 
 } // namespace
@@ -58,9 +61,9 @@ bool fileExists(const std::string& path)
 void sleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, TransferListener& listener,
-                       const TransferSleeper& sleep)
+                       const TransferSleeper& sleep, ravlin::serial::PortLine* given)
 {
-    auto line = std::make_unique<CSerialLine>();
+    auto line = given ? std::make_unique<CSerialLine>(*given) : std::make_unique<CSerialLine>();
     if (!line->Open(static_cast<unsigned>(request.comNumber + 1) & 0xFFu, kHandshakeBaud, kEvenParity, kSevenBits,
                     kOneStopBit, kLineTimeoutMs)) {
         listener.sent({TN_ERR_OPEN_LINE, line->m_dwLastError, {}, {}});
@@ -73,23 +76,46 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
     std::string path = std::move(request.path);
 
     const bool multiBank = !path.empty() && path.back() == '0';
+    // The path of one bank: its number is the path's last character.
+    const auto bankPath = [&](int bank) -> const std::string& {
+        if (multiBank)
+            path.back() = static_cast<char>('0' + bank);
+        return path;
+    };
+    // A bank file that cannot be sent ends the transfer, the line closed first.
+    const auto refuseBank = [&](int bank, const std::string& reason) {
+        line.reset();
+        listener.posted({TN_ERR_OPEN_FILE, bank, bankPath(bank), reason});
+        return -1;
+    };
     int bankCount = 1;
     if (multiBank) {
         bankCount = 0;
-        while (bankCount < kMaxBanks) {
-            path.back() = static_cast<char>('0' + bankCount);
-            if (!fileExists(path))
-                break;
+        std::string reason;
+        while (bankCount < kMaxBanks && (reason = missingReason(bankPath(bankCount))).empty())
             ++bankCount;
-        }
         listener.sent({TN_BANK_COUNT, bankCount, {}, {}});
-        if (bankCount == 0) {
-            // Nothing can be sent: that is a failure, not a finished transfer.
-            path.back() = '0';
-            line.reset();
-            listener.posted({TN_ERR_OPEN_FILE, 0, path, {}});
-            return -1;
+        // Nothing can be sent: that is a failure, not a finished transfer.
+        if (bankCount == 0)
+            return refuseBank(0, reason);
+    }
+
+    // Every bank is opened and read through before the first handshake: a set the terminal
+    // cannot take whole is refused before the terminal holds part of it. The files stay open, so
+    // each bank sent is the file checked. An abort here is seen as the first bank starts.
+    std::array<ProgramFile, kMaxBanks> files;
+    for (int bank = 0; bank < bankCount; ++bank) {
+        ProgramFile& file = files[static_cast<std::size_t>(bank)];
+        file.setCancel(&abort);
+        std::string reason;
+        if (file.open(bankPath(bank), &reason)) {
+            file.count();
+            if (file.status() == ProgramFile::Status::Cancelled)
+                break;
+            reason = file.statusText();
         }
+        if (!reason.empty())
+            return refuseBank(bank, reason);
     }
 
     bool aborted = false;
@@ -117,7 +143,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
         }
         sleep(100);
         if (multiBank) {
-            path.back() = static_cast<char>('0' + bank);
+            bankPath(bank);
             listener.sent({TN_BANK_START, bank + 1, {}, {}});
         }
         // An abort from here on still ends the bank as usual.
@@ -126,29 +152,16 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                 abortNow();
                 break;
             }
-            // Only a regular file, opened without blocking; counting it reads the whole file, so
-            // it heeds the abort request too.
-            ProgramFile file;
-            file.setCancel(&abort);
-            std::string reason;
-            ProgramFile::Count count;
-            if (file.open(path, &reason)) {
-                count = file.count();
-                if (file.status() == ProgramFile::Status::Cancelled) {
-                    abortNow();
-                    break;
-                }
-                reason = file.statusText();
-                // A file with nothing to send is no program: the terminal would be left without one.
-                if (reason.empty() && count.lines == 0)
-                    reason = "holds no line to send";
+            // Counted again as the bank starts: the totals are those of the file as it is sent.
+            ProgramFile& file = files[static_cast<std::size_t>(bank)];
+            const ProgramFile::Count count = file.count();
+            if (file.status() == ProgramFile::Status::Cancelled) {
+                abortNow();
+                break;
             }
-            if (!reason.empty()) {
-                file.close();
-                line.reset();
-                listener.posted({TN_ERR_OPEN_FILE, bank, path, reason});
-                return -1;
-            }
+            // Only a file changed since it was checked fails here.
+            if (const std::string reason = file.statusText(); !reason.empty())
+                return refuseBank(bank, reason);
             listener.sent({TN_FILE_LINES, static_cast<std::int64_t>(count.lines), {}, {}});
             listener.sent({TN_FILE_BYTES, static_cast<std::int64_t>(count.bytes), {}, {}});
             listener.sent({TN_FILE_NAME, 0, path, {}});
@@ -188,6 +201,7 @@ int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, 
                 listener.sent({TN_PROGRESS, static_cast<std::int64_t>(bytesSent), {}, {}});
             }
         } while (false);
+        files[static_cast<std::size_t>(bank)].close();
         if (multiBank) {
             std::uint8_t discard[50];
             line->Read(discard, sizeof discard);

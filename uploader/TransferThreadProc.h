@@ -6,6 +6,10 @@
 
 #include "TransferNotice.h"
 
+namespace ravlin::serial {
+class PortLine;
+}
+
 // What a transfer takes from its dialog when it starts.
 struct TransferRequest {
     int comNumber = 0;  // 0 to 3 for COM1 to COM4
@@ -18,6 +22,8 @@ using TransferSleeper = std::function<void(int ms)>;
 void sleepMilliseconds(int ms);
 
 // Sends a program to a terminal's loader; 0 when it ended with TN_FINISHED, -1 after an error
-// notice. abort is read while a line waits for its acknowledgement.
+// notice. Every bank is checked before the first handshake. abort is read while the files are
+// read, before and between handshake tries, and while a line waits for its acknowledgement.
+// The line is the serial port of the request's COM number unless one is given.
 int TransferThreadProc(TransferRequest request, const std::atomic<bool>& abort, TransferListener& listener,
-                       const TransferSleeper& sleep = sleepMilliseconds);
+                       const TransferSleeper& sleep = sleepMilliseconds, ravlin::serial::PortLine* given = nullptr);

@@ -194,6 +194,9 @@ TEST(BoutEnBout, UdpDemoPlaysTheScenarioWithTwoTerminals)
     ASSERT_EQ(controle.Status(), 1) << b.f->RichTextBox1->toPlainText().toStdString();
     const auto port = static_cast<std::uint16_t>(controle.PortOuvert());
     ASSERT_NE(port, 0);
+    // The test ticks the query before each repeat; a tick of the window's own timer in between
+    // (a second on a busy machine) would skip a progress step.
+    b.f->Timer1->stop();
 
     // Terminal 1, whose stored answer the old timer kept replacing, plays beside terminal 5.
     std::string erreur;

@@ -34,8 +34,8 @@ std::string ConfigFile::encode(const ControlConfig& c) {
   return out;
 }
 
-bool ConfigFile::write(const fs::path& file, const ControlConfig& c) {
-  return platform::writeFileAtomically(file.string(), encode(c));
+bool ConfigFile::write(const fs::path& file, const ControlConfig& c, std::string* error) {
+  return platform::writeFileAtomically(file.string(), encode(c), error);
 }
 
 ConfigFile::ReadResult ConfigFile::decode(const std::string& bytes) {

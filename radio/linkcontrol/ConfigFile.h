@@ -32,8 +32,8 @@ class ConfigFile {
   // The whole record as the file holds it.
   static std::string encode(const ControlConfig& c);
   // Written to a temporary file beside it and renamed into place: a failed save leaves the old
-  // file whole. False when it cannot be written.
-  static bool write(const std::filesystem::path& file, const ControlConfig& c);
+  // file whole. False when it cannot be written, with the reason in *error.
+  static bool write(const std::filesystem::path& file, const ControlConfig& c, std::string* error = nullptr);
 
   enum class ReadStatus { Ok, NotFound, Short };
   struct ReadResult {

@@ -55,8 +55,9 @@ bool QDXCCTL::Save(const Variant& path) {
   }
   std::reverse(c.stations.begin(), c.stations.end());
   std::reverse(c.devices.begin(), c.devices.end());
-  if (!ConfigFile::write(file, c)) {
-    context_->log.write("Error opening QDXCCtl.cfg for WRITE\n");
+  std::string reason;
+  if (!ConfigFile::write(file, c, &reason)) {
+    context_->log.writef("Error opening QDXCCtl.cfg for WRITE: %s\n", reason.c_str());
     raiseError(errors::kWriteConfig);
     return false;
   }

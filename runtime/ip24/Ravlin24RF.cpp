@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/net/LocalAddresses.h"
 #include "platform/net/UdpWatcher.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/BasicNumbers.h"
@@ -33,13 +32,6 @@ const ScreenFileTexts kTexts{
 
 // Datagrams read in one readiness notice; the rest wait for the next, so timers keep their turn.
 constexpr int kReadBatch = 64;
-// Every field a terminal writes but the flag, which the control never keeps.
-bool sameTerminalMessage(const tMessage& a, const tMessage& b)
-{
-    return a.iTermAddress == b.iTermAddress && a.iSynchro == b.iSynchro && a.sEchoCode == b.sEchoCode &&
-           a.iScreen == b.iScreen && a.sContent == b.sContent;
-}
-
 // Items of the send queue one tick looks through for terminals not yet served in that tick.
 constexpr std::size_t kSendScanDepth = 64;
 
@@ -123,9 +115,7 @@ bool Ravlin24RF::OpenSocket(std::int32_t& port)
         return false;
     }
     port = MaSocket.localPort();
-    boundIP_ = MaSocket.localIP();
-    hostAddresses_ = platform::interfaceAddresses();
-    hostAddressesRead_ = clock_.now();
+    ownAddresses_.bind(MaSocket.localIP());
     trace_.step("Socket OK. - ");
     trace_.step("Host @IP: " + MaSocket.localIP() + " - ");
     trace_.step("     @Port #" + dec(port) + " - ");
@@ -136,29 +126,6 @@ void Ravlin24RF::CloseSocket()
 {
     watcher_.reset();
     MaSocket.close();
-}
-
-bool Ravlin24RF::loopsBack(const std::string& sender)
-{
-    // Sent to 0.0.0.0, a datagram goes to the sender's own address.
-    if (sender == boundIP_ || sender == "0.0.0.0")
-        return true;
-    // Bound to one address, the control gets back only what is sent there; bound to every
-    // address, whatever is sent to one of this host's.
-    if (boundIP_ != "0.0.0.0")
-        return false;
-    if (platform::isHostOnlyAddress(sender))
-        return true;
-    const auto isHost = [&] {
-        return std::find(hostAddresses_.begin(), hostAddresses_.end(), sender) != hostAddresses_.end();
-    };
-    // Addresses come and go (a new lease); a sender not found reads them again, once a second.
-    using namespace std::chrono_literals;
-    if (!isHost() && clock_.now() - hostAddressesRead_ >= 1s) {
-        hostAddresses_ = platform::interfaceAddresses();
-        hostAddressesRead_ = clock_.now();
-    }
-    return isHost();
 }
 
 void Ravlin24RF::readDatagrams()
@@ -178,7 +145,7 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
         trace_.step("[DROP] IP[" + sender + "]: sender not allowed - ");
         return;
     }
-    if (loopsBack(sender)) {
+    if (ownAddresses_.includes(sender)) {
         trace_.step("[DROP] IP[" + sender + "]: an address of the control itself - ");
         return;
     }
@@ -194,8 +161,9 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     const std::string item = sender + "|" + datagram.data;
     tMessage msg = ParseIpMessage(item);
     // Terminals never acknowledge; acknowledging an acknowledgement lets two controls keep each
-    // other busy for good.
+    // other busy for good. An acknowledgement of the answer a sender has tells that it holds it.
     if (IsAcknowledgement(msg)) {
+        terminals_.acknowledge(msg);
         trace_.step("[DROP] IP[" + sender + "]: an acknowledgement, not a terminal message - ");
         return;
     }
@@ -203,15 +171,6 @@ void Ravlin24RF::MaSocket_DataArrival(const platform::Datagram& datagram)
     if (!fault.empty()) {
         trace_.step("[DROP] IP[" + sender + "]: " + fault + " - ");
         return;
-    }
-    // A terminal repeats its last message as it was. Another control's answer echoes the synchro
-    // number of what it answers: taken for a repeat, two controls would answer each other for good.
-    if (const auto i = terminals_.findAnswerEntry(msg)) {
-        const tMessage& last = terminals_[*i].MsgIn;
-        if (last.iSynchro == msg.iSynchro && !sameTerminalMessage(last, msg)) {
-            trace_.step("[DROP] IP[" + sender + "]: synchro number of its last message on another message - ");
-            return;
-        }
     }
     if (trace_.enabled())
         trace_.raw("[IN]" + item + "[IN]");
@@ -353,6 +312,11 @@ void Ravlin24RF::traceNew(const tMessage& msg, const ModeData& md, bool newTermi
     else
         trace_.step("IP[" + msg.sIP + "] - TermID: " + dec(msg.iTermAddress) + " [NEW MSG]: iMode = " +
                     dec(md.mode) + " sData = " + md.data + " - ");
+}
+
+void Ravlin24RF::traceAnswerHeld(const tMessage& msg) const
+{
+    trace_.step("[DROP] IP[" + msg.sIP + "]: repeat of a message whose answer it acknowledged, not answered again - ");
 }
 
 void Ravlin24RF::traceEviction(const tTerminal& t) const

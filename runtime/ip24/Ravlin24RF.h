@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ip24/NetworkSettings.h"
+#include "runtime/ip24/OwnAddresses.h"
 #include "platform/events/Clock.h"
 #include "platform/events/EventLoop.h"
 #include "platform/net/UdpEndpoint.h"
@@ -59,15 +60,13 @@ protected:
     void traceRepeat(const tMessage& msg, bool answeredAgain) const override;
     void traceNew(const tMessage& msg, const ModeData& md, bool newTerminal) const override;
     void traceEviction(const tTerminal& t) const override;
+    void traceAnswerHeld(const tMessage& msg) const override;
 
 private:
     bool OpenSocket(std::int32_t& port);
     void CloseSocket();
     void readDatagrams();
     void send(const std::string& item);
-    // Whether an answer to that sender would come back to this control's own endpoint: answers
-    // go to the sender's address on the control's port, whatever port the datagram came from.
-    bool loopsBack(const std::string& sender);
     // Starts the timers when a queue holds work and parks them when both are empty.
     void pace();
     void stopTimers();
@@ -86,11 +85,7 @@ private:
     // datagrams a tick, as far as the queue holds datagrams.
     double sendCredit_ = 0;
     platform::Clock::time_point lastSendTick_{};
-    // The address the endpoint is bound to ("0.0.0.0": every address of this host), and this
-    // host's interface addresses as last read.
-    std::string boundIP_;
-    std::vector<std::string> hostAddresses_;
-    platform::Clock::time_point hostAddressesRead_{};
+    OwnAddresses ownAddresses_{clock_};
 };
 
 }  // namespace ravlin::runtime

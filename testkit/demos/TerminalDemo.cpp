@@ -49,8 +49,9 @@ public:
     {
         t_.poll();
         std::vector<runtime::tMessage> out;
+        // A terminal drops a late reply to a message it repeated before it moved on.
         for (auto& r : t_.take())
-            if (r.msg.sContent != "<ACK>")
+            if (r.msg.sContent != "<ACK>" && !r.late)
                 out.push_back(std::move(r.msg));
         return out;
     }

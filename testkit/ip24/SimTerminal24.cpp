@@ -23,9 +23,10 @@ std::string SimTerminal24::send(int mode, std::string_view data)
     m.iTermAddress = address_;
     m.iFlag = 0;
     m.iSynchro = synchro_;
-    m.sEchoCode = echo_ = "E" + std::to_string(synchro_ % 10) + "Z";
-    m.iScreen = sentScreen_ = screen_;
+    m.sEchoCode = "E" + std::to_string(synchro_ % 10) + "Z";
+    m.iScreen = screen_;
     m.sContent = std::to_string(mode) + std::string(data);
+    previous_ = std::exchange(sent_, Sent{synchro_, m.sEchoCode, screen_, 1, 0, 0});
     last_ = runtime::BuildMessageBody(m);
     sendRaw(last_);
     return last_;
@@ -33,8 +34,19 @@ std::string SimTerminal24::send(int mode, std::string_view data)
 
 std::string SimTerminal24::repeat()
 {
+    ++sent_.copies;
     sendRaw(last_);
     return last_;
+}
+
+SimTerminal24::Sent* SimTerminal24::repliedTo(const runtime::tMessage& m, bool ack)
+{
+    if (m.iSynchro == sent_.synchro)
+        return &sent_;
+    Sent& p = previous_;
+    if (p.copies == 0 || m.iSynchro != p.synchro || (ack ? p.acks : p.answers) >= p.copies)
+        return nullptr;
+    return &p;
 }
 
 void SimTerminal24::sendRaw(std::string_view bytes)
@@ -58,26 +70,31 @@ int SimTerminal24::poll()
             faults_.push_back(where + "datagram from " + d.senderIP);
         if (m.iTermAddress != address_)
             faults_.push_back(where + "address " + std::to_string(m.iTermAddress));
-        if (m.sContent == "<ACK>") {
+        const bool ack = m.sContent == "<ACK>";
+        Sent* const sent = repliedTo(m, ack);
+        const bool late = sent != &sent_;
+        if (sent)
+            ++(ack ? sent->acks : sent->answers);
+        if (ack) {
             ++acks_;
-            if (m.iFlag != 1 || m.iSynchro != synchro_ || m.sEchoCode != "000" || m.iScreen != sentScreen_)
+            if (!sent || m.iFlag != 1 || m.sEchoCode != "000" || m.iScreen != sent->screen)
                 faults_.push_back(where + "acknowledgement " + d.data);
         } else {
             ++answers_;
             // Answers echo the message's synchro number and echo code; one the host made up
             // outside an event (SendScreen) carries "000" but still the synchro number.
-            if (m.iSynchro != synchro_)
+            if (!sent)
                 faults_.push_back(where + "answer for synchro " + std::to_string(m.iSynchro));
-            if (m.sEchoCode != echo_ && m.sEchoCode != "000")
+            else if (m.sEchoCode != sent->echo && m.sEchoCode != "000")
                 faults_.push_back(where + "answer with echo code " + m.sEchoCode);
             if (check_) {
                 if (const std::string fault = check_(m); !fault.empty())
                     faults_.push_back(where + fault);
             }
-            if (m.iFlag == 0)
+            if (m.iFlag == 0 && !late)
                 screen_ = m.iScreen;
         }
-        received_.push_back({std::move(m), at});
+        received_.push_back({std::move(m), at, late});
     }
     return n;
 }

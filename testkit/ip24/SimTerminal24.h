@@ -4,7 +4,9 @@
 // terminal messages as a terminal does (a new synchro number per message, the last one again
 // for a repeat), reads the control's datagrams and checks each: an acknowledgement must carry
 // the synchro number and screen just sent, an answer the synchro number and echo code (or "000")
-// and pass the test's check.
+// and pass the test's check. Each copy of a message is acknowledged and may be answered, so
+// after a repeat the replies to the previous message can still come once the next one went:
+// they are late, one of each per copy at most, and the terminal drops them.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,8 @@ public:
     struct Received {
         runtime::tMessage msg;
         Clock::time_point at;
+        // A reply to an earlier message than the last one sent.
+        bool late = false;
     };
     // What is wrong with an answer ("" when nothing).
     using FrameCheck = std::function<std::string(const runtime::tMessage& answer)>;
@@ -72,8 +76,20 @@ private:
     std::int16_t synchro_ = 0;
     std::int16_t screen_ = 0;
     std::string last_;
-    std::string echo_;
-    std::int16_t sentScreen_ = 0;
+    // A message sent: what its replies must carry, how many copies went, how many replies came.
+    struct Sent {
+        std::int16_t synchro = 0;
+        std::string echo;
+        std::int16_t screen = 0;
+        int copies = 0;
+        int acks = 0;
+        int answers = 0;
+    };
+    // The message a reply belongs to: the last one sent, or the one before while replies to its
+    // copies are still due; null when none.
+    Sent* repliedTo(const runtime::tMessage& m, bool ack);
+    Sent sent_;
+    Sent previous_;
     Clock::time_point lastSent_{};
     platform::UdpEndpoint socket_;
     std::vector<Received> received_;

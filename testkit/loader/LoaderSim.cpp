@@ -1,6 +1,7 @@
 #include "loader/LoaderSim.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <poll.h>
 #include <termios.h>
@@ -29,19 +30,51 @@ int baudOf(speed_t s)
 
 } // namespace
 
-LoaderSim::LoaderSim()
+LoaderSim::LoaderSim(LoaderLine where)
 {
+    if (where == LoaderLine::Served) {
+        served_ = std::make_unique<ServedLoaderLine>(
+            [this](const Bytes& written, int baud, Clock::time_point at) { take(written.data(), written.size(), baud, at); });
+        return;
+    }
+    pty_ = std::make_unique<PseudoTerminal>();
     thread_ = std::thread([this] { run(); });
 }
 
 LoaderSim::~LoaderSim()
 {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard lk(mu_);
         stop_ = true;
     }
     changed_.notify_all();
     thread_.join();
+}
+
+const std::string& LoaderSim::slavePath() const
+{
+    static const std::string none;
+    return pty_ ? pty_->slavePath() : none;
+}
+
+ServedLoaderLine& LoaderSim::line()
+{
+    if (!served_)
+        throw std::logic_error("the loader sits on a pseudo-terminal, not on a served line");
+    return *served_;
+}
+
+LoaderSim::Clock::time_point LoaderSim::now() const
+{
+    return served_ ? served_->now() : Clock::now();
+}
+
+void LoaderSim::advance(std::chrono::milliseconds pause)
+{
+    if (served_)
+        served_->advance(pause);
 }
 
 void LoaderSim::setHandshakeReply(LoaderReply reply)
@@ -125,7 +158,7 @@ int LoaderSim::currentBaud() const
 {
     // The master reports the line settings the slave side has set.
     termios t{};
-    if (::tcgetattr(pty_.masterFd(), &t) != 0)
+    if (::tcgetattr(pty_->masterFd(), &t) != 0)
         return 0;
     return baudOf(::cfgetospeed(&t));
 }
@@ -148,7 +181,7 @@ void LoaderSim::run()
                 waitMs = std::clamp(static_cast<int>(left.count()) + 1, 0, 20);
             }
         }
-        pollfd p{pty_.masterFd(), POLLIN, 0};
+        pollfd p{pty_->masterFd(), POLLIN, 0};
         const int rc = ::poll(&p, 1, waitMs);
         if (rc <= 0)
             continue;
@@ -158,28 +191,27 @@ void LoaderSim::run()
             continue;
         }
         std::uint8_t buf[512];
-        const ssize_t got = ::read(pty_.masterFd(), buf, sizeof buf);
+        const ssize_t got = ::read(pty_->masterFd(), buf, sizeof buf);
         if (got <= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
-        take(buf, static_cast<std::size_t>(got), currentBaud());
+        take(buf, static_cast<std::size_t>(got), currentBaud(), Clock::now());
     }
 }
 
-void LoaderSim::take(const std::uint8_t* bytes, std::size_t n, int baud)
+void LoaderSim::take(const std::uint8_t* bytes, std::size_t n, int baud, Clock::time_point at)
 {
-    const auto now = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = bytes[i];
         bool handshake = false;
         bool line = false;
         {
             std::lock_guard lk(mu_);
-            received_.push_back({b, now, baud});
+            received_.push_back({b, at, baud});
             if (pending_.bytes.empty()) {
                 pending_.baud = baud;
-                pending_.at = now;
+                pending_.at = at;
             }
             pending_.bytes.push_back(b);
             const Bytes& m = pending_.bytes;
@@ -223,32 +255,41 @@ void LoaderSim::finishMessage(bool handshake)
 
 void LoaderSim::answer(const LoaderReply& reply, const Bytes& bankEnd)
 {
-    // What follows an answer goes out in the same write, so a reader takes the 0x06 first.
-    Bytes out;
+    // What follows an answer goes with it, so a reader takes the 0x06 first.
+    Bytes ack{kAck};
+    ack.insert(ack.end(), bankEnd.begin(), bankEnd.end());
     switch (reply.kind) {
     case LoaderReply::Kind::Now:
-        out = {kAck};
+        send(ack, 0);
         break;
-    case LoaderReply::Kind::Late: {
-        Bytes late{kAck};
-        late.insert(late.end(), bankEnd.begin(), bankEnd.end());
-        std::lock_guard lk(mu_);
-        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
-        const auto at = std::find_if(scheduled_.begin(), scheduled_.end(),
-                                     [&](const Scheduled& s) { return s.due > due; });
-        scheduled_.insert(at, {due, std::move(late)});
-        return;
-    }
+    case LoaderReply::Kind::Late:
+        send(ack, reply.delayMs);
+        break;
     case LoaderReply::Kind::AfterOther:
-        pty_.write({reply.other});
-        out = {kAck};
+        send({reply.other}, 0);
+        send(ack, 0);
         break;
     case LoaderReply::Kind::Never:
+        if (!bankEnd.empty())
+            send(bankEnd, 0);
         break;
     }
-    out.insert(out.end(), bankEnd.begin(), bankEnd.end());
-    if (!out.empty())
-        pty_.write(out);
+}
+
+void LoaderSim::send(const Bytes& bytes, int delayMs)
+{
+    if (served_) {
+        served_->send(bytes, std::chrono::milliseconds(delayMs));
+        return;
+    }
+    if (delayMs <= 0) {
+        pty_->write(bytes);
+        return;
+    }
+    std::lock_guard lk(mu_);
+    const auto due = Clock::now() + std::chrono::milliseconds(delayMs);
+    const auto at = std::find_if(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) { return s.due > due; });
+    scheduled_.insert(at, {due, bytes});
 }
 
 void LoaderSim::writeDue()
@@ -263,7 +304,7 @@ void LoaderSim::writeDue()
         }
     }
     for (const Bytes& b : due)
-        pty_.write(b);
+        pty_->write(b);
 }
 
 } // namespace ravlin::testkit

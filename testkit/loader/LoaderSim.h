@@ -4,12 +4,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "basestation/PseudoTerminal.h"
+#include "loader/ServedLoaderLine.h"
 
 namespace ravlin::testkit {
 
@@ -17,7 +19,7 @@ namespace ravlin::testkit {
 struct LoaderReply {
     enum class Kind { Now, Late, AfterOther, Never };
     Kind kind = Kind::Now;
-    int delayMs = 0;          // Late
+    int delayMs = 0;          // Late: this long after the message, on the loader's clock
     std::uint8_t other = 0;   // AfterOther: this byte first, then 0x06
 
     static LoaderReply now() { return {}; }
@@ -26,7 +28,13 @@ struct LoaderReply {
     static LoaderReply never() { return {Kind::Never, 0, 0}; }
 };
 
-// One byte the loader received, when, and the line speed set at that moment.
+// Where the loader sits.
+enum class LoaderLine {
+    PseudoTerminal,  // the master side of a pseudo-terminal, read by a thread of its own
+    Served,          // line(), served in the thread that uses it
+};
+
+// One byte the loader received, when (on the loader's clock), and the line speed set then.
 struct ReceivedByte {
     std::uint8_t value = 0;
     std::chrono::steady_clock::time_point at;
@@ -41,17 +49,28 @@ struct LoaderMessage {
     std::chrono::steady_clock::time_point at;  // when its first byte was read
 };
 
-// A terminal's loader on the master side of a pseudo-terminal: the code under test opens
-// slavePath() as its serial port. A background thread reads the line, records every byte and
-// answers handshakes and CR LF lines as configured; it goes on reading while a late answer waits.
+// A terminal's loader: records every byte and answers handshakes and CR LF lines as configured.
+// On a pseudo-terminal, the code under test opens slavePath() as its serial port and a background
+// thread reads and answers, going on reading while a late answer waits; its clock is wall time.
+// Served, the code under test is given line() in place of its port and is answered in its own
+// thread; the line's clock decides when a late answer comes (see ServedLoaderLine).
 class LoaderSim {
 public:
-    LoaderSim();  // throws std::system_error when no pseudo-terminal can be had
+    // Throws std::system_error when no pseudo-terminal can be had.
+    explicit LoaderSim(LoaderLine where = LoaderLine::PseudoTerminal);
     ~LoaderSim();
     LoaderSim(const LoaderSim&) = delete;
     LoaderSim& operator=(const LoaderSim&) = delete;
 
-    const std::string& slavePath() const { return pty_.slavePath(); }
+    // On a pseudo-terminal: the device to open; served: empty.
+    const std::string& slavePath() const;
+    // Served: the line to give the code under test; throws std::logic_error on a pseudo-terminal.
+    ServedLoaderLine& line();
+    // The loader's clock: wall time on a pseudo-terminal, the line's clock when served.
+    std::chrono::steady_clock::time_point now() const;
+    // Served: the code under test paused this long, so answers due by then wait on the line; on
+    // a pseudo-terminal time passes by itself and this does nothing.
+    void advance(std::chrono::milliseconds pause);
 
     // Every handshake, unless a reply is set for its number (counted from 0).
     void setHandshakeReply(LoaderReply reply);
@@ -72,25 +91,30 @@ public:
     bool waitForHandshakes(int n, std::chrono::milliseconds timeout) const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void run();
-    void take(const std::uint8_t* bytes, std::size_t n, int baud);
+    void take(const std::uint8_t* bytes, std::size_t n, int baud, Clock::time_point at);
     void finishMessage(bool handshake);
     void answer(const LoaderReply& reply, const Bytes& bankEnd);
+    // Bytes to the reader, delayMs from now on the loader's clock.
+    void send(const Bytes& bytes, int delayMs);
     void writeDue();
     int currentBaud() const;
 
     struct Scheduled {
-        std::chrono::steady_clock::time_point due;
+        Clock::time_point due;
         Bytes bytes;
     };
 
-    PseudoTerminal pty_;
+    std::unique_ptr<PseudoTerminal> pty_;
+    std::unique_ptr<ServedLoaderLine> served_;
     mutable std::mutex mu_;
     mutable std::condition_variable changed_;
     bool stop_ = false;
     LoaderReply handshakeReply_;
     std::map<int, LoaderReply> handshakeReplies_;
-    std::vector<Scheduled> scheduled_;  // late answers, in due order
+    std::vector<Scheduled> scheduled_;  // late answers on a pseudo-terminal, in due order
     LoaderReply lineReply_;
     std::map<int, LoaderReply> lineReplies_;
     int linesPerBank_ = 0;

@@ -4,13 +4,19 @@
 
 #include <cerrno>
 #include <chrono>
+#include <poll.h>
 #include <termios.h>
 
 #include "TestEnv.h"
 #include "basestation/PseudoTerminal.h"
+#include "loader/LoaderSim.h"
 
 using ravlin::testkit::Bytes;
+using ravlin::testkit::LoaderLine;
+using ravlin::testkit::LoaderReply;
+using ravlin::testkit::LoaderSim;
 using ravlin::testkit::PseudoTerminal;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -91,6 +97,9 @@ TEST(CSerialLine, OpensTheLoaderLineAndChangesItsSpeed)
     EXPECT_LT(waited, std::chrono::seconds(3));
 
     ASSERT_TRUE(pty.write({0x15, 0x06, 'a', 'b', 'c'}));
+    // Read once they have crossed the pseudo-terminal, however long the kernel takes.
+    pollfd ready{line.port().fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1);
     EXPECT_EQ(line.ReadByte(), 0x15);
     EXPECT_EQ(line.ReadByte(), 0x06);
     uint8_t buf[50];
@@ -141,4 +150,40 @@ TEST(CSerialLine, ReopeningClosesTheOldPortFirst)
     // Port 1 is free again.
     CSerialLine other;
     EXPECT_EQ(other.Open(1, 19200, 2, 7, 0, 100), 1);
+}
+
+// A line given in place of the serial port takes every call, with the port number still checked
+// first and the time-out of Open passed to every read.
+TEST(CSerialLine, AGivenLineTakesThePlaceOfThePort)
+{
+    LoaderSim sim(LoaderLine::Served);
+    sim.setLineReply(LoaderReply::afterOther(0x15));
+    {
+        CSerialLine line(sim.line());
+        EXPECT_EQ(line.Open(5, 19200, 2, 7, 0, 100), 0);
+        EXPECT_FALSE(sim.line().isOpen());
+        ASSERT_EQ(line.Open(4, 19200, 2, 7, 0, 100), 1);
+        EXPECT_EQ(line.m_nPort, 4u);
+        EXPECT_FALSE(line.port().isOpen());  // no serial port was touched
+        EXPECT_EQ(sim.line().framing().parity, ravlin::serial::Parity::Even);
+
+        EXPECT_EQ(line.WriteString("*b9#"), 1);
+        EXPECT_EQ(line.ReadByte(), 0x06);
+        ASSERT_EQ(line.SetBaudRate(57600), 1);
+        EXPECT_EQ(line.SetBaudRate(12345), 0);
+        EXPECT_EQ(line.m_dwLastError, static_cast<unsigned>(EINVAL));
+        EXPECT_EQ(line.WriteString(":00\r\n"), 1);
+        std::uint8_t buf[50];
+        EXPECT_EQ(line.Read(buf, sizeof buf), 2);
+        EXPECT_EQ(buf[0], 0x15);
+        EXPECT_EQ(buf[1], 0x06);
+
+        const auto before = sim.now();
+        EXPECT_EQ(line.ReadByte(), 0xFF);
+        EXPECT_EQ(sim.now() - before, 100ms);  // a silent line: the configured time-out
+        EXPECT_EQ(line.Read(buf, sizeof buf), 0);
+        EXPECT_EQ(sim.now() - before, 200ms);
+        EXPECT_EQ(sim.messages().at(1).baud, 57600);
+    }
+    EXPECT_FALSE(sim.line().isOpen());  // closed by the destructor
 }

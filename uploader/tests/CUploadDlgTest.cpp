@@ -9,6 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <sys/stat.h>
 
@@ -25,19 +28,92 @@
 using namespace ravlin::platform;
 using namespace ravlin::testkit;
 
+using namespace std::chrono_literals;
+
 namespace {
+
+// The worker's pauses, passed on the served loader's clock. A pause chosen by the test holds the
+// worker until the test lets it go on, so the test decides where in a transfer it acts.
+class Pauses {
+public:
+    explicit Pauses(LoaderSim& sim) : sim_(sim) {}
+
+    TransferSleeper sleeper()
+    {
+        return [this](int ms) { pause(ms); };
+    }
+    // The n-th pause from now holds the worker.
+    void holdAfter(int n)
+    {
+        std::lock_guard lk(mu_);
+        holdAt_ = count_ + n;
+    }
+    bool held() const
+    {
+        std::lock_guard lk(mu_);
+        return holding_;
+    }
+    void release()
+    {
+        std::lock_guard lk(mu_);
+        holding_ = false;
+        released_ = true;
+        cv_.notify_all();
+    }
+    // A hold that the test never ended let the worker go on by itself.
+    bool overran() const
+    {
+        std::lock_guard lk(mu_);
+        return overran_;
+    }
+
+private:
+    void pause(int ms)
+    {
+        sim_.advance(std::chrono::milliseconds(ms));
+        std::unique_lock lk(mu_);
+        if (++count_ != holdAt_)
+            return;
+        holding_ = true;
+        released_ = false;
+        if (!cv_.wait_for(lk, 60s, [&] { return released_; })) {
+            overran_ = true;
+            holding_ = false;
+        }
+    }
+
+    LoaderSim& sim_;
+    mutable std::mutex mu_;
+    std::condition_variable cv_;
+    int count_ = 0;
+    int holdAt_ = 0;
+    bool holding_ = false;
+    bool released_ = false;
+    bool overran_ = false;
+};
+
+// The line of the dialog's transfers: the served loader, or the serial port of the COM number.
+enum class Line { Served, SerialPort };
 
 struct Fixture {
     TempFolder tmp;
     Settings settings{tmp.path / "config"};
     ScriptedDialogs dialogs;
+    LoaderSim sim{LoaderLine::Served};
+    Pauses pauses{sim};
     std::unique_ptr<CUploadDlg> dlg;
 
-    explicit Fixture(TransferThread::Launcher launcher = {})
+    explicit Fixture(TransferThread::Launcher launcher = {}, Line line = Line::Served)
     {
         testApp();
-        dlg = std::make_unique<CUploadDlg>(dialogs, settings, nullptr, [](int) {}, std::move(launcher));
+        dlg = std::make_unique<CUploadDlg>(dialogs, settings, nullptr, pauses.sleeper(), std::move(launcher),
+                                           line == Line::Served ? &sim.line() : nullptr);
         dlg->show();
+    }
+    ~Fixture()
+    {
+        dlg.reset();
+        EXPECT_FALSE(pauses.overran());
     }
     int fullHeight() const { return dlg->m_Menu->height() + dialogUnitsHeight(); }
     static int dialogUnitsHeight() { return 185; }  // 114 dialog units
@@ -270,9 +346,7 @@ TEST(CUploadDlg, SendsThreeBanksTwiceInARow)
 {
     Fixture f;
     CUploadDlg& d = *f.dlg;
-    LoaderSim sim;
-    EnvValue com2("RAVLIN_COM2", sim.slavePath());
-    d.m_nComNumber = 1;
+    const LoaderSim& sim = f.sim;
     d.m_nBaudRate = 3;
     for (const char* name : {"P.H00", "P.H01", "P.H02"})
         f.tmp.write(name, ":10\r\n:20\r\n");
@@ -313,35 +387,36 @@ TEST(CUploadDlg, AbortAndCloseDuringATransfer)
 {
     Fixture f;
     CUploadDlg& d = *f.dlg;
-    LoaderSim sim;
-    sim.setLineReply(LoaderReply::late(100));
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
-    d.m_nComNumber = 0;
+    // Each line waits for one read and a pause; the test holds the worker in one of them.
+    f.sim.setLineReply(LoaderReply::late(100));
     std::string lines;
     for (int i = 0; i < 200; ++i)
         lines += ":00\n";
     const std::string path = f.tmp.write("LONG.HEX", lines);
     d.m_Path->setText(QString::fromStdString(path));
 
-    // Abort returns at once; the worker's notices bring the idle layout.
+    // Abort returns while the worker is held waiting for the second line's answer; the worker's
+    // notices bring the idle layout.
     f.dialogs.answer(MsgAnswer::Ok);
+    f.pauses.holdAfter(3);  // after the handshake, then on the first and the second line
     d.OnSend();
-    ASSERT_TRUE(waitUntil([&] { return d.m_Progress->value() >= 1; }));
-    QElapsedTimer t;
-    t.start();
+    ASSERT_TRUE(waitUntil([&] { return f.pauses.held(); }));
+    EXPECT_EQ(d.m_Progress->value(), 1);
     d.OnAbort();
-    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_TRUE(f.pauses.held());
     EXPECT_TRUE(d.abortRequested());
+    f.pauses.release();
     ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
     EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
     EXPECT_EQ(f.dialogs.lastQuestion().title, "Attention");
     EXPECT_EQ(f.dialogs.lastQuestion().icon, MsgIcon::Critical);
     EXPECT_EQ(d.m_Progress->value(), 0);
-    EXPECT_LT(sim.lineCount(), 20);
+    EXPECT_EQ(f.sim.lineCount(), 2);
 
     // A close asks first; Cancel leaves the transfer running.
+    f.pauses.holdAfter(3);
     d.OnSend();
-    ASSERT_TRUE(waitUntil([&] { return d.m_Progress->value() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return f.pauses.held(); }));
     f.dialogs.answer(MsgAnswer::Cancel);
     d.OnCancel();
     const DialogQuestion& q = f.dialogs.lastQuestion();
@@ -351,43 +426,51 @@ TEST(CUploadDlg, AbortAndCloseDuringATransfer)
     EXPECT_EQ(q.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.m_bBusy);
-    const int before = d.m_Progress->value();
-    ASSERT_TRUE(waitUntil([&] { return d.m_Progress->value() > before; }));
+    EXPECT_EQ(d.m_Progress->value(), 1);
+    f.pauses.holdAfter(2);
+    f.pauses.release();
+    ASSERT_TRUE(waitUntil([&] { return f.pauses.held(); }));
+    EXPECT_EQ(d.m_Progress->value(), 3);
 
-    // OK stops the worker, handles its last notices without boxes, saves and closes.
+    // OK stops the worker, handles its last notices without boxes, saves and closes. The worker
+    // goes on once the dialog waits for it.
     d.m_nBaudRate = 1;
     f.dialogs.answer(MsgAnswer::Ok);
     const std::size_t asked = f.dialogs.questionCount() + 1;
+    QTimer::singleShot(0, [&] { f.pauses.release(); });
     d.OnCancel();
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.workerRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(f.dialogs.questionCount(), asked);
     EXPECT_EQ(f.settings.getRegistryString(UploaderSettings::kKey, "BaudRate"), "1");
-    CSerialLine again;
-    EXPECT_EQ(again.Open(1, 19200, 2, 7, 0, 100), 1);  // the line was closed
+    EXPECT_EQ(f.sim.lineCount(), 2 + 4);
+    EXPECT_FALSE(f.sim.line().isOpen());
 }
 
 TEST(CUploadDlg, DestroyedDuringATransferJoinsItsWorker)
 {
     Fixture f;
-    LoaderSim sim;
-    sim.setLineReply(LoaderReply::late(100));
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
-    f.dlg->m_nComNumber = 0;
+    f.sim.setLineReply(LoaderReply::late(100));
     f.dlg->m_Path->setText(QString::fromStdString(f.tmp.write("P.HEX", ":00\n:00\n:00\n:00\n")));
+    f.pauses.holdAfter(3);
     f.dlg->OnSend();
-    ASSERT_TRUE(waitUntil([&] { return f.dlg->m_Progress->value() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return f.pauses.held(); }));
+    EXPECT_EQ(f.dlg->m_Progress->value(), 1);
+    // The worker goes on once the dialog waits for it.
+    QTimer::singleShot(0, [&] { f.pauses.release(); });
     f.dlg.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.dialogs.questionCount(), 0u);
+    EXPECT_EQ(f.sim.lineCount(), 2);
+    EXPECT_FALSE(f.sim.line().isOpen());
 }
 
-// A FIFO, a device and a folder named as the program each end the transfer with its message, and
-// Abort ends a transfer of each at once, the line free again.
-TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessageAndAbortWorks)
+// A FIFO, a device, a folder and a missing first bank named as the program each end the
+// transfer with its message before any handshake, the serial port of the COM number free again.
+TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessage)
 {
-    Fixture f;
+    Fixture f({}, Line::SerialPort);
     CUploadDlg& d = *f.dlg;
     LoaderSim sim;
     EnvValue com1("RAVLIN_COM1", sim.slavePath());
@@ -401,29 +484,40 @@ TEST(CUploadDlg, WhatIsNoProgramFileEndsWithItsMessageAndAbortWorks)
         {(f.tmp.path / "fifo.hex").string(), "is a named pipe (FIFO), not a regular file"},
         {"/dev/zero", "is a device, not a regular file"},
         {(f.tmp.path / "dir.hex").string(), "is a folder, not a regular file"},
+        {(f.tmp.path / "missing.h00").string(), "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         d.m_Path->setText(QString::fromStdString(c.path));
-        sim.setHandshakeReply(LoaderReply::now());
         f.dialogs.answer(MsgAnswer::Ok);
         d.OnSend();
         ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
         EXPECT_EQ(f.dialogs.lastQuestion().text.toStdString(), "Error opening file : " + c.path + ": " + c.reason);
         EXPECT_EQ(f.dialogs.lastQuestion().title, "Error");
-
-        // Abort while the terminal keeps the handshake waiting.
-        sim.setHandshakeReply(LoaderReply::never());
-        const int handshakes = sim.handshakeCount();
-        f.dialogs.answer(MsgAnswer::Ok);
-        d.OnSend();
-        ASSERT_TRUE(sim.waitForHandshakes(handshakes + 1, std::chrono::seconds(10)));
-        d.OnAbort();
-        ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
-        EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
         EXPECT_TRUE(f.sendEnabled());
     }
-    EXPECT_EQ(sim.lineCount(), 0);
+    EXPECT_TRUE(sim.receivedBytes().empty());
     CSerialLine again;
     EXPECT_EQ(again.Open(1, 19200, 2, 7, 0, 100), 1);
+}
+
+// Abort ends a transfer whose terminal keeps the handshake waiting: no line is sent.
+TEST(CUploadDlg, AbortWhileTheTerminalKeepsTheHandshakeWaiting)
+{
+    Fixture f;
+    CUploadDlg& d = *f.dlg;
+    d.m_Path->setText(QString::fromStdString(f.tmp.write("P.HEX", ":00\n")));
+    f.sim.setHandshakeReply(LoaderReply::never());
+    f.dialogs.answer(MsgAnswer::Ok);
+    f.pauses.holdAfter(1);  // after the unanswered tries
+    d.OnSend();
+    ASSERT_TRUE(waitUntil([&] { return f.pauses.held(); }));
+    d.OnAbort();
+    f.pauses.release();
+    ASSERT_TRUE(waitUntil([&] { return !d.m_bBusy; }));
+    EXPECT_EQ(f.dialogs.lastQuestion().text, "Data Transfer is aborted by the user");
+    EXPECT_TRUE(f.sendEnabled());
+    EXPECT_EQ(f.sim.handshakeCount(), 3);
+    EXPECT_EQ(f.sim.lineCount(), 0);
+    EXPECT_FALSE(f.sim.line().isOpen());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@ void PrintTo(const Heard& h, std::ostream* os)
 struct Recorder : TransferListener {
     std::vector<Heard> heard;
     std::vector<std::string> texts;  // of TN_FILE_NAME and TN_ERR_OPEN_FILE, in order
+    std::vector<std::string> reasons;  // of TN_ERR_OPEN_FILE
     std::function<void(const TransferNotice&)> onSent;
 
     void sent(const TransferNotice& n) override
@@ -49,8 +51,19 @@ struct Recorder : TransferListener {
         heard.push_back({n.code, n.value, sent});
         if (n.code == TN_FILE_NAME || n.code == TN_ERR_OPEN_FILE)
             texts.push_back(n.text);
+        if (n.code == TN_ERR_OPEN_FILE)
+            reasons.push_back(n.reason);
     }
 };
+
+// The worker's pauses, recorded and passed on the loader's clock.
+TransferSleeper pausesOn(LoaderSim& sim, std::vector<int>& pauses)
+{
+    return [&sim, &pauses](int ms) {
+        pauses.push_back(ms);
+        sim.advance(std::chrono::milliseconds(ms));
+    };
+}
 
 // "*b9# @19200", ":00\r\n @57600"
 std::vector<std::string> wire(const LoaderSim& sim)
@@ -91,6 +104,7 @@ struct Case {
     std::vector<std::string> wire;
     std::vector<int> pauses;
     int exitCode = 0;
+    std::vector<std::string> reasons = {};  // of the files that failed
 };
 
 std::vector<int> repeat(std::vector<int> unit, int times)
@@ -133,10 +147,11 @@ std::vector<Case> cases()
         ten.heard.push_back(kFinished);
         c.push_back(ten);
     }
-    c.push_back({"a missing first bank fails before any handshake", {{"P.H01", "A\n"}}, "P.H00", 3, {}, 0,
-                 {{TN_BANK_COUNT, 0, true}, {TN_ERR_OPEN_FILE, 0, false}}, {}, {}, -1});
-    c.push_back({"a missing single file fails after its handshake", {}, "NONE.HEX", 3, {}, 0,
-                 {{TN_ERR_OPEN_FILE, 0, false}}, {"*b9# @19200"}, {100}, -1});
+    c.push_back({"a missing first bank fails with its reason before any handshake", {{"P.H01", "A\n"}}, "P.H00", 3,
+                 {}, 0, {{TN_BANK_COUNT, 0, true}, {TN_ERR_OPEN_FILE, 0, false}}, {}, {}, -1,
+                 {"No such file or directory"}});
+    c.push_back({"a missing single file fails before its handshake", {}, "NONE.HEX", 3, {}, 0,
+                 {{TN_ERR_OPEN_FILE, 0, false}}, {}, {}, -1, {"No such file or directory"}});
     c.push_back({"an unanswered handshake goes on at 19200", {{"P.HEX", "A\nB\n"}}, "P.HEX", 3,
                  [](LoaderSim& s) { s.setHandshakeReply(LoaderReply::never()); }, 0,
                  bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
@@ -149,12 +164,26 @@ std::vector<Case> cases()
                  },
                  0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
                  {"*b9# @19200", "*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10}});
-    c.push_back({"an empty bank is no program", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
-                 {{TN_ERR_OPEN_FILE, 0, false}}, {"*b9# @19200"}, {100}, -1});
-    c.push_back({"nor a bank that ends at once", {{"E.H00", "A\n"}, {"E.H01", "\x1A" "B\n"}}, "E.H00", 3, {}, 0,
+    c.push_back({"late line answers are waited for, read after read", {{"P.HEX", "A\nB\n"}}, "P.HEX", 3,
+                 [](LoaderSim& s) {
+                     s.setLineReply(0, LoaderReply::late(250));  // comes during the third read
+                     s.setLineReply(1, LoaderReply::late(100));  // as the first read gives up
+                 },
+                 0, bank({}, 2, 4, {2, 4}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", "A\r\n @57600", "B\r\n @57600"}, {100, 10, 10, 10}});
+    c.push_back({"an empty file sends no line and ends normally", {{"E.HEX", ""}}, "E.HEX", 3, {}, 0,
+                 bank({}, 0, 0, {}) + std::vector<Heard>{kFinished}, {"*b9# @19200"}, {100}});
+    c.push_back({"an empty middle bank sends no line; the next bank follows",
+                 {{"p.h00", ":00\n:01\n"}, {"p.h01", ""}, {"p.h02", ":02\n"}}, "p.h00", 3, {}, 0,
+                 std::vector<Heard>{{TN_BANK_COUNT, 3, true}} + bank({{TN_BANK_START, 1, true}}, 2, 8, {4, 8}) +
+                     bank({{TN_BANK_START, 2, true}}, 0, 0, {}) + bank({{TN_BANK_START, 3, true}}, 1, 4, {4}) +
+                     std::vector<Heard>{kFinished},
+                 {"*b9# @19200", ":00\r\n @57600", ":01\r\n @57600", "*b9# @19200", "*b9# @19200", ":02\r\n @57600"},
+                 repeat({100, 2000}, 3)});
+    c.push_back({"so is a bank that ends at once", {{"E.H00", "A\n"}, {"E.H01", "\x1A" "B\n"}}, "E.H00", 3, {}, 0,
                  std::vector<Heard>{{TN_BANK_COUNT, 2, true}} + bank({{TN_BANK_START, 1, true}}, 1, 2, {2}) +
-                     std::vector<Heard>{{TN_BANK_START, 2, true}, {TN_ERR_OPEN_FILE, 1, false}},
-                 {"*b9# @19200", "A\r\n @57600", "*b9# @19200"}, {100, 2000, 100}, -1});
+                     bank({{TN_BANK_START, 2, true}}, 0, 0, {}) + std::vector<Heard>{kFinished},
+                 {"*b9# @19200", "A\r\n @57600", "*b9# @19200"}, repeat({100, 2000}, 2)});
     c.push_back({"0x1A ends the file", {{"Z.HEX", "A\n\x1A" "B\n"}}, "Z.HEX", 3, {}, 0,
                  bank({}, 1, 2, {2}) + std::vector<Heard>{kFinished}, {"*b9# @19200", "A\r\n @57600"}, {100}});
     {
@@ -180,10 +209,9 @@ TEST(TransferThreadProc, LoaderExchanges)
         TempFolder tmp;
         for (const auto& [name, bytes] : c.files)
             tmp.write(name, bytes);
-        LoaderSim sim;
+        LoaderSim sim(LoaderLine::Served);
         if (c.setUp)
             c.setUp(sim);
-        EnvValue com2("RAVLIN_COM2", sim.slavePath());
         std::atomic<bool> abort{false};
         Recorder rec;
         rec.onSent = [&](const TransferNotice& n) {
@@ -192,19 +220,19 @@ TEST(TransferThreadProc, LoaderExchanges)
         };
         std::vector<int> pauses;
         const std::string path = (tmp.path / c.path).string();
-        const int rc = TransferThreadProc({1, c.baudRate, path}, abort, rec, [&](int ms) { pauses.push_back(ms); });
+        const int rc = TransferThreadProc({1, c.baudRate, path}, abort, rec, pausesOn(sim, pauses), &sim.line());
         EXPECT_EQ(rc, c.exitCode);
         EXPECT_EQ(rec.heard, c.heard);
         EXPECT_EQ(pauses, c.pauses);
-        ASSERT_TRUE(sim.waitForLines(static_cast<int>(c.wire.size()) - sim.handshakeCount(), 1s) || c.wire.empty());
+        EXPECT_EQ(rec.reasons, c.reasons);
         EXPECT_EQ(wire(sim), c.wire);
-        // A handshake tried again waits for the 100 ms read before it. The times are when the
-        // simulator's thread read each one, which a loaded machine can delay by tens of
-        // milliseconds: the bound only tells a wait from none.
+        // A handshake tried again follows one 100 ms read; the next bank's follows the pauses
+        // that end a bank.
         const auto m = sim.messages();
         for (std::size_t i = 1; i < m.size(); ++i) {
             if (m[i - 1].handshake && m[i].handshake) {
-                EXPECT_GE(m[i].at - m[i - 1].at, 40ms);
+                const auto gap = m[i].at - m[i - 1].at;
+                EXPECT_TRUE(gap == 100ms || gap >= 2100ms) << (gap / 1ms) << " ms";
             }
         }
         // Each file named is the one sent or the one that failed.
@@ -214,9 +242,12 @@ TEST(TransferThreadProc, LoaderExchanges)
                 expected.back() = static_cast<char>('0' + i);
             EXPECT_EQ(rec.texts[i], expected);
         }
-        // The line is closed on every end: the port can be had again at once.
-        CSerialLine after;
-        EXPECT_EQ(after.Open(2, 19200, 2, 7, 0, 100), 1);
+        // The loader's framing, and the line closed on every end.
+        const ravlin::serial::LineSettings framing = sim.line().framing();
+        EXPECT_EQ(framing.dataBits, 7);
+        EXPECT_EQ(framing.parity, ravlin::serial::Parity::Even);
+        EXPECT_EQ(framing.stopBits, ravlin::serial::StopBits::One);
+        EXPECT_FALSE(sim.line().isOpen());
     }
 }
 
@@ -224,21 +255,20 @@ TEST(TransferThreadProc, ALineNeverAcknowledgedTimesOutAfterFiftyReads)
 {
     TempFolder tmp;
     const std::string path = tmp.write("P.HEX", "A\nB\n");
-    LoaderSim sim;
+    LoaderSim sim(LoaderLine::Served);
     sim.setLineReply(LoaderReply::never());
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
     std::atomic<bool> abort{false};
     Recorder rec;
     std::vector<int> pauses;
-    const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, [&](int ms) { pauses.push_back(ms); }), -1);
-    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec, pausesOn(sim, pauses), &sim.line()), -1);
     EXPECT_EQ(rec.heard, (bank({}, 2, 4, {}) + std::vector<Heard>{{TN_ERR_TIMEOUT, 0, false}}));
     std::vector<int> expected{100};
     expected.insert(expected.end(), 49, 10);
     EXPECT_EQ(pauses, expected);
-    EXPECT_GE(took, 50 * 95ms);  // fifty reads of 100 ms each
     EXPECT_EQ(wire(sim), (std::vector<std::string>{"*b9# @19200", "A\r\n @57600"}));
+    // Fifty reads of 100 ms each and the pauses between them.
+    EXPECT_EQ(sim.now() - sim.messages().at(1).at, 5490ms);
+    EXPECT_FALSE(sim.line().isOpen());
 }
 
 TEST(TransferThreadProc, LinesThatCannotOpenOrWriteAreErrors)
@@ -305,28 +335,46 @@ TEST(TransferThreadProc, AFarEndThatVanishesIsAWriteError)
     EXPECT_NE(rec.heard.back().value, 0);
 }
 
-// Names that are no program file end the transfer with their reason, at once: nothing is read
-// from a FIFO or a device, and a folder is no empty program.
-TEST(TransferThreadProc, WhatIsNoProgramFileEndsWithItsReason)
+// Names that are no program file end the transfer with their reason before the first handshake,
+// also when a later bank of a set is one: nothing is read from a FIFO or a device, a folder is no
+// empty program, and the terminal is never left with part of a program.
+TEST(TransferThreadProc, WhatIsNoProgramFileIsRefusedBeforeAnyHandshake)
 {
     TempFolder tmp;
     std::filesystem::create_directory(tmp.path / "dir.hex");
     ASSERT_EQ(::mkfifo((tmp.path / "fifo.hex").c_str(), 0600), 0);
-    const std::string max(ProgramFile::kMaxLineBytes, 'x');
+    // Opens as a regular file, but its first read fails.
+    std::filesystem::create_symlink("/proc/self/mem", tmp.path / "eio.hex");
+    const std::string overLong = ":00\n" + std::string(ProgramFile::kMaxLineBytes, 'x') + "\n";
+    for (const char* set : {"dir", "eio", "long", "locked"}) {
+        tmp.write(std::string(set) + ".h00", ":00\n");
+        tmp.write(std::string(set) + ".h01", ":01\n");
+    }
+    std::filesystem::create_directory(tmp.path / "dir.h02");
+    std::filesystem::create_symlink("/proc/self/mem", tmp.path / "eio.h02");
+    tmp.write("long.h02", overLong);
+    ::chmod(tmp.write("locked.h02", ":02\n").c_str(), 0);
     const struct {
-        std::string path;
+        std::string path;  // the first bank of a set, or the one file
+        int bank;          // that fails
         const char* reason;
     } cases[] = {
-        {(tmp.path / "dir.hex").string(), "is a folder, not a regular file"},
-        {(tmp.path / "fifo.hex").string(), "is a named pipe (FIFO), not a regular file"},
-        {"/dev/zero", "is a device, not a regular file"},
-        {tmp.write("long.hex", ":00\n" + max + "\n"), "a line is longer than 4096 bytes"},
-        {tmp.write("empty.hex", ""), "holds no line to send"},
-        {tmp.write("mark.hex", "\x1A:00\n"), "holds no line to send"},
+        {(tmp.path / "dir.hex").string(), 0, "is a folder, not a regular file"},
+        {(tmp.path / "fifo.hex").string(), 0, "is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", 0, "is a device, not a regular file"},
+        {(tmp.path / "eio.hex").string(), 0, "Input/output error"},
+        {tmp.write("long.hex", overLong), 0, "a line is longer than 4096 bytes"},
+        {(tmp.path / "dir.h00").string(), 2, "is a folder, not a regular file"},
+        {(tmp.path / "eio.h00").string(), 2, "Input/output error"},
+        {(tmp.path / "long.h00").string(), 2, "a line is longer than 4096 bytes"},
+        // The owner of every file reads it whatever its mode.
+        {(tmp.path / "locked.h00").string(), 2, ::geteuid() == 0 ? nullptr : "Permission denied"},
     };
     LoaderSim sim;
     EnvValue com1("RAVLIN_COM1", sim.slavePath());
     for (const auto& c : cases) {
+        if (!c.reason)
+            continue;
         SCOPED_TRACE(c.path);
         std::atomic<bool> abort{false};
         std::vector<TransferNotice> notices;
@@ -336,32 +384,62 @@ TEST(TransferThreadProc, WhatIsNoProgramFileEndsWithItsReason)
             void posted(const TransferNotice& n) override { out->push_back(n); }
         } listener;
         listener.out = &notices;
-        EXPECT_EQ(TransferThreadProc({0, 3, c.path}, abort, listener, [](int) {}), -1);
-        ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0].code, TN_ERR_OPEN_FILE);
-        EXPECT_EQ(notices[0].text, c.path);
-        EXPECT_EQ(notices[0].reason, c.reason);
+        std::vector<int> pauses;
+        EXPECT_EQ(TransferThreadProc({0, 3, c.path}, abort, listener, [&](int ms) { pauses.push_back(ms); }), -1);
+        const bool multiBank = c.path.back() == '0';
+        ASSERT_EQ(notices.size(), multiBank ? 2u : 1u);
+        if (multiBank) {
+            EXPECT_EQ(notices[0].code, TN_BANK_COUNT);
+            EXPECT_EQ(notices[0].value, 3);
+        }
+        const TransferNotice& failed = notices.back();
+        EXPECT_EQ(failed.code, TN_ERR_OPEN_FILE);
+        EXPECT_EQ(failed.value, c.bank);
+        std::string name = c.path;
+        if (multiBank)
+            name.back() = static_cast<char>('0' + c.bank);
+        EXPECT_EQ(failed.text, name);
+        EXPECT_EQ(failed.reason, c.reason);
+        EXPECT_TRUE(pauses.empty());
     }
-    EXPECT_EQ(sim.lineCount(), 0);
+    // Nothing went out before a handshake of the test's own, on a line free again.
+    CSerialLine after;
+    ASSERT_EQ(after.Open(1, 19200, 2, 7, 0, 100), 1);
+    EXPECT_EQ(after.WriteString("*b5#"), 1);
+    ASSERT_TRUE(sim.waitForHandshakes(1, 10s));
+    EXPECT_EQ(wire(sim), std::vector<std::string>{"*b5# @19200"});
 }
 
-// An abort asked while the handshake goes on ends the transfer before the file is opened.
+// An abort asked while the handshake goes on ends the transfer before a line of the file is sent.
 TEST(TransferThreadProc, AnAbortDuringTheHandshakeEndsTheTransfer)
 {
     TempFolder tmp;
-    ASSERT_EQ(::mkfifo((tmp.path / "fifo.hex").c_str(), 0600), 0);
-    LoaderSim sim;
+    const std::string path = tmp.write("P.HEX", "A\n");
+    LoaderSim sim(LoaderLine::Served);
     sim.setHandshakeReply(LoaderReply::never());
-    EnvValue com1("RAVLIN_COM1", sim.slavePath());
     std::atomic<bool> abort{false};
     Recorder rec;
     std::vector<int> pauses;
-    EXPECT_EQ(TransferThreadProc({0, 3, (tmp.path / "fifo.hex").string()}, abort, rec,
+    const TransferSleeper pause = pausesOn(sim, pauses);
+    EXPECT_EQ(TransferThreadProc({0, 3, path}, abort, rec,
                                  [&](int ms) {
-                                     pauses.push_back(ms);
+                                     pause(ms);
                                      abort = true;
-                                 }),
+                                 },
+                                 &sim.line()),
               0);
     EXPECT_EQ(rec.heard, (std::vector<Heard>{{TN_ABORTED, 0, true}, kFinished}));
     EXPECT_EQ(pauses, std::vector<int>{100});
+    EXPECT_EQ(wire(sim), (std::vector<std::string>(3, "*b9# @19200")));
+
+    // Asked while the banks are checked, it is an abort, not a file that failed.
+    tmp.write("P.H00", "A\n");
+    tmp.write("P.H01", "B\n");
+    Recorder early;
+    pauses.clear();
+    EXPECT_EQ(TransferThreadProc({0, 3, (tmp.path / "P.H00").string()}, abort, early, pause, &sim.line()), 0);
+    EXPECT_EQ(early.heard, (std::vector<Heard>{{TN_BANK_COUNT, 2, true}, {TN_ABORTED, 0, true}, kFinished}));
+    EXPECT_TRUE(pauses.empty());  // no handshake, which the 100 ms pause follows
+    EXPECT_EQ(sim.handshakeCount(), 3);
+    EXPECT_FALSE(sim.line().isOpen());
 }

@@ -1,6 +1,7 @@
 // Draws the terminal pictures of the designer from the layouts, so that every key image and
 // display line of a layout lies on its drawing. Run once by hand; the pictures are kept in the
 // tree:  dessine_terminaux <folder>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -25,6 +26,73 @@ bool memePlace(const Rect& a, const Rect& b)
 QRectF dansImage(const Rect& r, const DispositionTerminal& d)
 {
     return QRectF(r.Left - d.image.Left, r.Top - d.image.Top, r.Width, r.Height);
+}
+
+// The F-key that shares the place of digit key i, or -1.
+int toucheFPartagee(const DispositionTerminal& d, int i)
+{
+    for (int f = 10; f <= 18; ++f)
+        if (d.touches[static_cast<size_t>(f)].image &&
+            memePlace(d.touches[static_cast<size_t>(f)].rImage, d.touches[static_cast<size_t>(i)].rImage))
+            return f;
+    return -1;
+}
+
+// F-key f shares a digit's place: it is printed on the digit key, not drawn itself.
+bool partagee(const DispositionTerminal& d, int f)
+{
+    bool oui = false;
+    for (int j = 0; j <= 9 && f >= 10 && f <= 18; ++j)
+        oui = oui || memePlace(d.touches[static_cast<size_t>(j)].rImage, d.touches[static_cast<size_t>(f)].rImage);
+    return oui;
+}
+
+// The box of a text's ink where drawText puts it in r with the given alignment.
+QRectF encre(const QFont& police, const QString& texte, const QRectF& r, Qt::Alignment alignement)
+{
+    const QFontMetricsF m(police);
+    const double x = alignement & Qt::AlignLeft ? r.left() : r.left() + (r.width() - m.horizontalAdvance(texte)) / 2;
+    const double y = alignement & Qt::AlignTop ? r.top() : r.top() + (r.height() - m.height()) / 2;
+    return m.tightBoundingRect(texte).translated(x, y + m.ascent());
+}
+
+// Where the foot of an F-key label printed above digit key i lies: over the frame that the designer
+// draws round an enabled key, unless the label then meets a key above it; then just over the key.
+double piedEtiquette(const DispositionTerminal& d, int i, const QFont& etiquette, const QString& nom)
+{
+    const PlaceTouche& t = d.touches[static_cast<size_t>(i)];
+    const QRectF r = dansImage(t.rImage, d);
+    const double pied = r.top() - 1;
+    if (!t.cadre)
+        return pied;
+    const double sousLeCadre = std::min(pied, dansImage(t.rCadre, d).top() - 1);
+    const QRectF encreLa = QFontMetricsF(etiquette).tightBoundingRect(nom).translated(r.left() + 2, sousLeCadre);
+    for (int j = 0; j < 28; ++j) {
+        const PlaceTouche& autre = d.touches[static_cast<size_t>(j)];
+        if (j != i && autre.image && !partagee(d, j) &&
+            dansImage(autre.rImage, d).adjusted(-1, -1, 1, 1).intersects(encreLa))
+            return pied;
+    }
+    return sousLeCadre;
+}
+
+// Keys too small to print an F-key's label beside their digit: on one of them the label would
+// cover more than half of the digit's width. Such a terminal prints all its F-key labels on the
+// casing above their keys.
+bool etiquettesAuDessus(const DispositionTerminal& d, const QFont& chiffre, const QFont& etiquette)
+{
+    for (int i = 0; i <= 9; ++i) {
+        const int f = toucheFPartagee(d, i);
+        if (!d.touches[static_cast<size_t>(i)].image || f < 0)
+            continue;
+        const QRectF r = dansImage(d.touches[static_cast<size_t>(i)].rImage, d);
+        const QRectF c = encre(chiffre, QString::fromUtf8(kNoms[i]), r, Qt::AlignCenter);
+        const QRectF e =
+            encre(etiquette, QString::fromUtf8(kNoms[f]), r.adjusted(2, 1, -2, -1), Qt::AlignTop | Qt::AlignLeft);
+        if (c.intersected(e).width() > c.width() / 2)
+            return true;
+    }
+    return false;
 }
 
 void dessine(const DispositionTerminal& d, const QString& titre, const QString& chemin)
@@ -76,16 +144,15 @@ void dessine(const DispositionTerminal& d, const QString& titre, const QString& 
 
     police.setPixelSize(9);
     g.setFont(police);
+    QFont petite = police;
+    petite.setPixelSize(7);
+    const bool auDessus = etiquettesAuDessus(d, police, petite);
     for (int i = 0; i < 28; ++i) {
         const PlaceTouche& t = d.touches[static_cast<size_t>(i)];
         if (!t.image)
             continue;
-        // F-keys that share a digit's place are printed on the digit key.
-        bool partage = false;
-        for (int j = 0; j <= 9 && i >= 10 && i <= 18; ++j)
-            partage = partage || memePlace(d.touches[static_cast<size_t>(j)].rImage, t.rImage);
         const QRectF r = dansImage(t.rImage, d);
-        if (!fenetre.contains(r.center()) || partage)
+        if (!fenetre.contains(r.center()) || partagee(d, i))
             continue;
         g.setPen(QPen(QColor(20, 20, 24), 1));
         g.setBrush(i == 24 ? QColor(70, 140, 80) : i == 23 ? QColor(170, 70, 60) : i >= 10 && i <= 18 ? QColor(80, 110, 170) : QColor(225, 225, 228));
@@ -95,19 +162,20 @@ void dessine(const DispositionTerminal& d, const QString& titre, const QString& 
             g.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
         g.setPen((i >= 10 && i <= 18) || i == 23 || i == 24 ? Qt::white : QColor(20, 20, 24));
         g.drawText(r, Qt::AlignCenter, QString::fromUtf8(kNoms[i]));
-        // The F-key sharing this digit's place.
-        if (i <= 9)
-            for (int f = 10; f <= 18; ++f) {
-                const Rect& rf = d.touches[static_cast<size_t>(f)].rImage;
-                if (d.touches[static_cast<size_t>(f)].image && memePlace(rf, t.rImage)) {
-                    QFont petite = police;
-                    petite.setPixelSize(7);
-                    g.setFont(petite);
-                    g.setPen(QColor(40, 70, 150));
-                    g.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignTop | Qt::AlignLeft, QString::fromUtf8(kNoms[f]));
-                    g.setFont(police);
-                }
+        // The F-key sharing this digit's place: on the key, or in light blue on the casing just
+        // above it.
+        if (const int f = i <= 9 ? toucheFPartagee(d, i) : -1; f >= 0) {
+            g.setFont(petite);
+            const QString nom = QString::fromUtf8(kNoms[f]);
+            if (auDessus) {
+                g.setPen(QColor(150, 185, 245));
+                g.drawText(QPointF(r.left() + 2, piedEtiquette(d, i, petite, nom)), nom);
+            } else {
+                g.setPen(QColor(40, 70, 150));
+                g.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignTop | Qt::AlignLeft, nom);
             }
+            g.setFont(police);
+        }
     }
     g.end();
     if (!image.save(chemin, "PNG"))

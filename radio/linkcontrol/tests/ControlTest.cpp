@@ -351,14 +351,34 @@ TEST_F(Control, ATimeOutTheLibraryRefusesFailsTheOpen) {
   EXPECT_EQ(control_->NetworkStatus(), kLineClosed);
 }
 
-TEST_F(Control, ASaveThatCannotBePutInPlaceLeavesNothingBehind) {
-  // Where the file should go stands a folder: the rename fails, even for root.
-  const auto folder = folders_.root() / "blocked";
-  std::filesystem::create_directories(folder / "QDXCCtl.cfg");
-  EXPECT_FALSE(control_->Save(Variant::text(folder.string())));
-  EXPECT_TRUE(events_.has("Error 28 Error on writing control configuration"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "QDXCCtl.cfg"));
+// A save that cannot be put in place leaves everything as it was, and the log says why after the
+// line it has always had. Both cases fail for root too.
+TEST_F(Control, AFailedSaveLeavesNothingBehindAndLogsWhy) {
+  const auto root = folders_.root();
+  std::filesystem::create_directories(root / "blocked" / "QDXCCtl.cfg");
+  std::ofstream(root / "plain", std::ios::binary) << "keep";
+  const struct {
+    std::filesystem::path folder;
+    std::string reason;
+  } cases[] = {
+      {root / "blocked", "is a folder, not a regular file"},  // a folder where the file should go
+      {root / "plain", "Not a directory"},                    // the folder given is a file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    events_.seen.clear();
+    EXPECT_FALSE(control_->Save(Variant::text(c.folder.string())));
+    EXPECT_TRUE(events_.has("Error 28 Error on writing control configuration"));
+    const auto lines = logMessages(folders_.logText());
+    const std::string start = "Error opening QDXCCtl.cfg for WRITE: " + (c.folder / "QDXCCtl.cfg").string() + ": ";
+    const auto line = std::find_if(lines.rbegin(), lines.rend(),
+                                   [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    ASSERT_NE(line, lines.rend()) << "no reason after the log line's text";
+    EXPECT_NE(line->find(c.reason), std::string::npos) << *line;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "blocked"), {}), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(root / "blocked" / "QDXCCtl.cfg"));
+  EXPECT_EQ(TempFolders::read(root / "plain"), "keep");
 }
 
 TEST_F(Control, ClassesAreMadeByNameWithOrWithoutTheirVersion) {

@@ -1,5 +1,7 @@
 #include "HexFile.h"
 
+#include <cctype>
+
 namespace qdx {
 
 namespace {
@@ -63,6 +65,23 @@ HexRecord HexParser::parse(const std::string& s) {
         break;
     }
     return rec;
+}
+
+HexRead readHexRecord(std::FILE* f, std::string& text, const std::atomic<bool>* cancel) {
+    constexpr long kCancelCheck = 1 << 16;
+    text.clear();
+    int c;
+    long scanned = 0;
+    while ((c = std::fgetc(f)) != EOF && c != ':') {
+        if (cancel && ++scanned % kCancelCheck == 0 && cancel->load()) return HexRead::Cancelled;
+    }
+    if (c == EOF) return HexRead::EndOfFile;
+    text.push_back(':');
+    while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) {
+        if (text.size() == kMaxHexRecordText) return HexRead::TooLong;
+        text.push_back(static_cast<char>(c));
+    }
+    return HexRead::Record;
 }
 
 }  // namespace qdx

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,5 +29,17 @@ public:
 private:
     uint32_t base_ = 0;
 };
+
+// The longest record there is: ':' and the pairs of count, address, type, 255 data bytes and
+// checksum.
+constexpr std::size_t kMaxHexRecordText = 1 + 2 * (1 + 2 + 1 + 255 + 1);
+
+enum class HexRead { Record, EndOfFile, TooLong, Cancelled };
+
+// Reads the next record's text from a program file: characters up to a ':' are skipped, the
+// record ends at the first character that is not a hexadecimal digit. A text longer than any
+// record stops the read at once (TooLong), so a file of digits without end costs no memory.
+// `cancel`, when set, ends a long read (Cancelled).
+HexRead readHexRecord(std::FILE* f, std::string& text, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace qdx

@@ -262,7 +262,7 @@ int32_t Library::lineClose(QDXPH* h) {
             stuck = false;
         }
         if ((stuck && now - stuckSince > kCallbackStuck) || now - start > kJoinBound) {
-            // The holder waits for this thread: it closes the line when it lets go.
+            // The holder waits for this thread: the last library thread to end closes the line.
             lineCloseRequested_ = true;
             return 1;
         }
@@ -484,8 +484,23 @@ int32_t Library::lostFrame(int32_t send2pc) {
     return 1;
 }
 
+namespace {
+
+std::atomic<Library*> gLibrary{nullptr};
+
+// A thread that ends after the host's last call (one finishing a release or a line close that
+// the host's thread gave up waiting for) has no later start or release to join it: the library's
+// unloading does.
+struct JoinAtUnload {
+    ~JoinAtUnload() {
+        if (Library* l = gLibrary.load()) l->reapFinished();
+    }
+} joinAtUnload;
+
+}  // namespace
+
 Library& lib() {
-    static Library* l = new Library;
+    static Library* l = gLibrary = new Library;
     return *l;
 }
 

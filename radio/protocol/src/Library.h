@@ -82,6 +82,8 @@ bool Library::startWorker(std::vector<Worker>& set, F&& fn, uint64_t session) {
             fn();
             done->store(true);
             threadCv_.notify_all();
+            // The last thread out finishes what a host thread handed over to it.
+            finishPendingLineClose(milliseconds(0));
             finishPendingRelease();
         });
         std::lock_guard<std::mutex> g(threadsMutex_);

@@ -51,26 +51,10 @@ FILE* Maintenance::openProgramFile(const char* fileName) {
     return f;
 }
 
-int Maintenance::nextHexRecord(FILE* f, std::string& text) {
-    constexpr int kCancelCheck = 1 << 16;
-    int c;
-    int scanned = 0;
-    while ((c = std::fgetc(f)) != EOF && c != ':') {
-        if (++scanned % kCancelCheck == 0 && lib.cancelLong_.load()) return kHexFormat;
-    }
-    if (c == EOF) return kHexFormat;
-    text.clear();
-    text.push_back(':');
-    while ((c = std::fgetc(f)) != EOF && std::isxdigit(c)) {
-        text.push_back(static_cast<char>(c));
-        if (text.size() % kCancelCheck == 0 && lib.cancelLong_.load()) return kHexFormat;
-    }
-    return kOk;
-}
-
 int Maintenance::sendHexRecord(HexParser& parser, uint16_t target, FILE* f, bool countOnly, bool& end) {
     std::string text;
-    if (nextHexRecord(f, text) != kOk) return kHexFormat;
+    // A file that ends first, a record longer than any, or a cancel: the format error.
+    if (readHexRecord(f, text, &lib.cancelLong_) != HexRead::Record) return kHexFormat;
     const HexRecord rec = parser.parse(text);
     if (!rec.valid) return kHexFormat;
     const int tries = lib.link_.retryCount();

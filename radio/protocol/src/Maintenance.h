@@ -15,8 +15,6 @@ public:
     int32_t withLine(F&& f, int32_t failure);
     int32_t singlePoll(QDXPH* h, uint8_t* buffer, uint16_t* length);
     int32_t singleData(QDXPH* h, const uint8_t* bytes, uint16_t length);
-    // Reads the next record's text; 7 when the file ends first or the download is cancelled.
-    int nextHexRecord(FILE* f, std::string& text);
     // Opens a program file for reading: a regular file only, so a device or a pipe can
     // neither block the open nor feed the download without end.
     static FILE* openProgramFile(const char* fileName);

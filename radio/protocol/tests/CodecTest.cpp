@@ -202,6 +202,84 @@ TEST(HexFile, MalformedRecords) {
     EXPECT_FALSE(p.parse("0300300002337A1E").valid);
 }
 
+namespace {
+
+// A program file read through stdio: `head`, then `fill` copies of `filler`; counts what the
+// reader took from it.
+struct ProgramSource {
+    std::string head;
+    std::size_t fill = 0;
+    char filler = '0';
+    std::size_t served = 0;
+
+    std::FILE* open() {
+        cookie_io_functions_t io{};
+        io.read = [](void* cookie, char* buf, std::size_t n) -> ssize_t {
+            auto* src = static_cast<ProgramSource*>(cookie);
+            std::size_t got = 0;
+            for (; got < n && src->served < src->head.size() + src->fill; ++got, ++src->served)
+                buf[got] = src->served < src->head.size() ? src->head[src->served] : src->filler;
+            return static_cast<ssize_t>(got);
+        };
+        return ::fopencookie(this, "r", io);
+    }
+};
+
+}  // namespace
+
+TEST(HexFile, RecordReader) {
+    std::string longest = ":FF000000";
+    unsigned sum = 0xFF;
+    for (int i = 0; i < 255; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", i);
+        longest += pair;
+        sum += static_cast<unsigned>(i);
+    }
+    char check[3];
+    std::snprintf(check, sizeof check, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    longest += check;
+    ASSERT_EQ(longest.size(), kMaxHexRecordText);
+    const struct {
+        const char* name;
+        ProgramSource source;
+        HexRead result;
+        std::string text;
+    } cases[] = {
+        {"junk before the colon", {"junk :00000001FF\r\n:0100"}, HexRead::Record, ":00000001FF"},
+        {"ends at the first other character", {":0300300002337a1eZ"}, HexRead::Record, ":0300300002337a1e"},
+        {"empty file", {""}, HexRead::EndOfFile, ""},
+        {"no colon", {"0300300002337A1E\r\n"}, HexRead::EndOfFile, ""},
+        {"longest record", {longest + "\r\n"}, HexRead::Record, longest},
+        {"one digit more", {longest + "0\r\n"}, HexRead::TooLong, ""},
+        // 64 MiB of digits: read no further than one buffer past the longest record.
+        {"digits without end", {":", 64u << 20}, HexRead::TooLong, ""},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = c.source.open();
+        ASSERT_NE(f, nullptr);
+        std::string read;
+        EXPECT_EQ(readHexRecord(f, read), c.result);
+        if (c.result == HexRead::Record) {
+            EXPECT_EQ(read, c.text);
+        }
+        EXPECT_LE(read.size(), kMaxHexRecordText);
+        EXPECT_LE(c.source.served, c.source.head.size() + kMaxHexRecordText + 64 * 1024);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(HexParser().parse(longest).valid);
+    // A cancel ends a long stretch of text before the first colon.
+    ProgramSource junk{"", 64u << 20, 'x'};
+    std::FILE* f = junk.open();
+    ASSERT_NE(f, nullptr);
+    const std::atomic<bool> cancel{true};
+    std::string read;
+    EXPECT_EQ(readHexRecord(f, read, &cancel), HexRead::Cancelled);
+    EXPECT_LT(junk.served, junk.fill);
+    std::fclose(f);
+}
+
 TEST(PipeRecord, WriteAndReadBack) {
     uint8_t rec[256];
     size_t n = 0;

@@ -82,6 +82,10 @@ void ControlCore::receive(tMessage msg)
         traceEviction(*arrival.evicted);
     tTerminal& entry = terminals_[arrival.index];
     if (arrival.kind == TerminalTable::Arrival::Repeat) {
+        if (terminals_.answerAcknowledged(arrival.index)) {
+            traceAnswerHeld(msg);
+            return;
+        }
         const bool again = !entry.MsgOut.sContent.empty();
         if (again)
             fifoOut_.PutMessage(itemOf(entry.MsgOut));

@@ -22,6 +22,7 @@ TerminalTable::Result TerminalTable::arrive(const tMessage& msg)
             return {Arrival::Repeat, i, std::nullopt};
         e.terminal.MsgIn = msg;
         e.terminal.MsgOut = emptyAnswer();
+        e.acknowledged.reset();
         return {Arrival::NewMessage, i, std::nullopt};
     }
     Result r{Arrival::NewTerminal, entries_.size(), std::nullopt};
@@ -32,8 +33,26 @@ TerminalTable::Result TerminalTable::arrive(const tMessage& msg)
         entries_.erase(idle);
         r.index = entries_.size();
     }
-    entries_.push_back({tTerminal{msg, emptyAnswer()}, uses_});
+    entries_.push_back({tTerminal{msg, emptyAnswer()}, uses_, std::nullopt});
     return r;
+}
+
+void TerminalTable::acknowledge(const tMessage& ack)
+{
+    const auto i = findAnswerEntry(ack);
+    if (!i)
+        return;
+    Entry& e = entries_[*i];
+    const tMessage& answer = e.terminal.MsgOut;
+    if (!answer.sContent.empty() && answer.iSynchro == ack.iSynchro && answer.iScreen == ack.iScreen)
+        e.acknowledged = answer;
+}
+
+bool TerminalTable::answerAcknowledged(std::size_t i) const
+{
+    const Entry& e = entries_[i];
+    // An answer kept later (SendScreen) is another one, not acknowledged yet.
+    return e.acknowledged && *e.acknowledged == e.terminal.MsgOut;
 }
 
 std::optional<std::size_t> TerminalTable::findByAddress(std::int16_t iTermAddress) const

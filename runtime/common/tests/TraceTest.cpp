@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/common/RuntimeTrace.h"
@@ -65,65 +64,41 @@ TEST(RuntimeTrace, DropLinesAreLimitedAndTheRestCounted)
     EXPECT_EQ(c.count("[DROP] y - "), 1);
 }
 
-// Every kind of line has its share: a flood of traffic lines leaves some of each kind, the count
-// of the rest, and every step of a session.
-TEST(RuntimeTrace, EveryKindOfLineIsLimitedAndCountedApart)
+// A host that logs the trace gets every line of the traffic served, however busy the second;
+// only drops are limited, and their count is reported at once by a flush.
+TEST(RuntimeTrace, EveryTrafficLineIsRaisedAndOnlyDropsAreCounted)
 {
     Collected c;
     auto& [trace, lines, t] = c;
-
-    for (int i = 0; i < 3000; ++i) {
+    constexpr int kLines = 3000;
+    for (int i = 0; i < kLines; ++i) {
         trace.raw("[IN]127.0.0." + std::to_string(i % 200) + "|420001ABC0000[IN]");
         trace.raw("[OUT]127.0.0.1|421001000000<ACK>[OUT]");
         trace.step("[SEND MSG ACK]: To IP[127.0.0.1] - ");
         trace.step("[SEND MSG]: To IP[127.0.0.1]: No Ecran: 2 - ");
         trace.step("IP[127.0.0." + std::to_string(i % 200) + "]: Msg already have an answer. Send it again. ");
-        if (i % 1000 == 0) {
-            trace.step("Closing Ravlin 2.4Ghz... - ");
-            trace.step("Opening File: /tmp/x.ecr. - ");
-        }
+        // The base-station control's lines.
+        trace.raw("[SET OUT] DevID: 3 SatID: 1 iNextScreen: 2 [SET OUT]");
+        trace.step("DevID: 12 - SatID: 3 : Msg already have an answer. Send it again. ");
+        trace.raw("[ERROR] DevID: 12LostFrame -> 3");
+        trace.raw("--delete frame--");
+        trace.step("[DROP] IP[127.0.0.5]: malformed message - ");
     }
-    for (const char* kind : {"[IN]", "[OUT]", "[SEND MSG ACK]", "[SEND MSG]:", "IP["})
-        EXPECT_EQ(c.count(kind), RuntimeTrace::kLinesPerSecond) << kind;
-    EXPECT_EQ(c.count("Closing Ravlin"), 3);
-    EXPECT_EQ(c.count("Opening File: "), 3);
+    for (const char* kind : {"[IN]", "[OUT]", "[SEND MSG ACK]", "[SEND MSG]:", "IP[", "[SET OUT]", "DevID",
+                             "[ERROR] DevID", "--delete frame--"})
+        EXPECT_EQ(c.count(kind), kLines) << kind;
+    EXPECT_EQ(c.count("[DROP] IP"), RuntimeTrace::kDropLinesPerSecond);
 
-    // Counted apart, reported at once by a flush, then nothing more to report.
     lines.clear();
     trace.flush();
-    const std::string held = std::to_string(3000 - RuntimeTrace::kLinesPerSecond);
     const std::string when = trace.timeText() + " - " + trace.dateText();
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "[TRACE] " + held + " further [IN] lines not traced - " + when,
-                         "[TRACE] " + held + " further [OUT] lines not traced - " + when,
-                         "[TRACE] " + held + " further [SEND MSG ACK] lines not traced - " + when,
-                         "[TRACE] " + held + " further [SEND MSG] lines not traced - " + when,
-                         "[TRACE] " + held + " further IP lines not traced - " + when,
-                     }));
+    EXPECT_EQ(lines, std::vector<std::string>{"[DROP] " + std::to_string(kLines - RuntimeTrace::kDropLinesPerSecond) +
+                                              " further drops not traced - " + when});
     lines.clear();
     trace.flush();
     t += 1s;
     trace.raw("[IN]x[IN]");
     EXPECT_EQ(lines, std::vector<std::string>{"[IN]x[IN]"});
-}
-
-TEST(RuntimeTrace, AKindIsTheFixedTextALineStartsWith)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"[IN]127.0.0.5|0100[IN]", "[IN]"},
-        {"[SEND MSG ACK]: To IP[127.0.0.5] - ", "[SEND MSG ACK]"},
-        {"[DROP] IP[1.2.3.4]: x", "[DROP]"},
-        {"IP[127.0.0.5]: Msg already in but no answer... ", "IP"},
-        {"IP[127.0.0.5 - TermID: 4 [NEW TERM + NEW MSG]", "IP"},
-        {"DevID: 12 - SatID: 3 : Msg already", "DevID"},
-        {"Opening File: /x/y.ecr. - ", "Opening File"},
-        {"     @Port #1001 - ", "     @Port #"},
-        {"Korvanet " "connected", "Korvanet connected"},
-        {"[unclosed", "["},
-        {"", ""},
-    };
-    for (const auto& [line, kind] : cases)
-        EXPECT_EQ(RuntimeTrace::kindOf(line), kind) << line;
 }
 
 }  // namespace

@@ -286,8 +286,69 @@ TEST_F(EndToEnd24, ADatagramFromTheControlsOwnAddressIsRefused)
     checkNoFaults();
 }
 
+// A terminal that restarts and numbers its messages from where it began again: a message on the
+// synchro number of its last one is a repeat, whatever it holds, acknowledged and answered with
+// the stored answer each time.
+TEST_F(EndToEnd24, ATerminalThatReusesItsSynchroNumberGetsTheStoredAnswerAgain)
+{
+    start(0);
+    platform::UdpEndpoint terminal;
+    ASSERT_TRUE(terminal.open("127.0.0.2", static_cast<std::uint16_t>(port_)).ok());
+    std::vector<std::string> received;
+    const auto receivedCount = [&](std::size_t n) {
+        return loop_.processEventsUntil([&] {
+            platform::Datagram d;
+            while (terminal.receive(d).ok())
+                received.push_back(d.data);
+            return received.size() >= n;
+        }, 5000ms);
+    };
+    ASSERT_TRUE(terminal.sendTo("127.0.0.1", static_cast<std::uint16_t>(port_), "051007E070022SCAN-A").ok());
+    ASSERT_TRUE(receivedCount(2));
+    ASSERT_EQ(received[0], "051007000002<ACK>");
+    ASSERT_EQ(received[1].rfind("050007E07000", 0), 0u) << received[1];
+    EXPECT_EQ(host_->check(ParseIpMessage("127.0.0.1|" + received[1])), "");
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(terminal.sendTo("127.0.0.1", static_cast<std::uint16_t>(port_), "051007X1Y0000").ok());
+        ASSERT_TRUE(receivedCount(2 + 2 * i)) << "repeat " << i;
+        EXPECT_EQ(received[2 * i], "051007000000<ACK>");
+        EXPECT_EQ(received[2 * i + 1], received[1]);
+    }
+    EXPECT_EQ(host_->events, (std::vector<std::pair<int, int>>{{5, 2}}));
+    EXPECT_EQ(control_->Terminals().size(), 1u);
+}
+
+// A host that logs the trace gets every line of the traffic served, however many exchanges a
+// second brings: thirty exchanges within one second of the trace's clock.
+TEST_F(EndToEnd24, EveryExchangeOfABusySecondIsTraced)
+{
+    const auto second = std::chrono::system_clock::now();
+    control_->setTraceClock([second] { return second; });
+    start(1);
+    SimTerminal24& t = *terms_[0];
+    constexpr std::size_t kExchanges = 30;
+    for (std::size_t i = 1; i <= kExchanges; ++i) {
+        t.input(2, "N" + std::to_string(i));
+        ASSERT_TRUE(waitAll(i, i)) << "exchange " << i;
+    }
+    const auto count = [this](const std::string& start) {
+        return static_cast<std::size_t>(std::count_if(trace_.begin(), trace_.end(),
+                                                       [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    };
+    EXPECT_EQ(count("[IN]127.0.0.2|"), kExchanges);
+    EXPECT_EQ(count("[OUT]127.0.0.2|"), 2 * kExchanges);
+    EXPECT_EQ(count("[SEND MSG ACK]: To IP[127.0.0.2] - "), kExchanges);
+    EXPECT_EQ(count("[SEND MSG]: To IP[127.0.0.2]"), kExchanges);
+    EXPECT_EQ(count("[NEW EVENT] from terminal #0"), kExchanges);
+    EXPECT_EQ(count("[TRACE]"), 0u);
+    checkNoFaults();
+}
+
 // Two controls on one port at two addresses, one datagram forged from the other's endpoint: each
-// answers what it takes for a terminal message once, and then they leave each other alone.
+// takes the other's answer for a terminal message (the first as a repeat of the forged one), and
+// each acknowledges what it is sent. Once a control's answer is acknowledged, the other's next
+// answer, a repeat, gets only its acknowledgement: the first control sends the other at most 3
+// datagrams, the other sends it at most 2, and then both leave each other alone.
 TEST_F(EndToEnd24, TwoControlsOnOnePortDoNotKeepEachOtherBusy)
 {
     start(1);
@@ -303,27 +364,27 @@ TEST_F(EndToEnd24, TwoControlsOnOnePortDoNotKeepEachOtherBusy)
     other.setNetworkSettings(net);
     std::vector<std::string> otherTrace;
     other.setTraceListener([&](const std::string& l) { otherTrace.push_back(l); });
-    // Each line in a second of its own, so that the test sees every datagram sent.
-    const auto everyLine = [t = std::chrono::system_clock::now()]() mutable { return t += 1s; };
-    other.setTraceClock(everyLine);
-    control_->setTraceClock(everyLine);
     std::int32_t port = port_;
     ASSERT_EQ(other.OpenRF((dir_ / "app.ecr").string(), port), orfOpenOk);
+    const auto count = [](const std::vector<std::string>& lines, const std::string& start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    // The last step: the other control takes the acknowledgement of its answer.
+    ASSERT_TRUE(loop_.processEventsUntil([&] {
+        return count(trace_, "[DROP] IP[127.0.0.9]: repeat of a message whose answer it acknowledged") == 1 &&
+               count(otherTrace, "[DROP] IP[127.0.0.1]: an acknowledgement, not a terminal message - ") == 2 &&
+               queuesEmpty(*control_) && queuesEmpty(other);
+    }, 5000ms)) << count(trace_, "[OUT]127.0.0.9|") << " datagrams to the other control and "
+                << count(otherTrace, "[OUT]127.0.0.1|") << " back so far";
+    // A terminal served meanwhile: the two controls exchange nothing more.
     t.connect();
     ASSERT_TRUE(waitAll(1, 1));
     serveTenConnections(t);
-    loop_.processEventsUntil([] { return false; }, 100ms);
-    EXPECT_TRUE(loop_.processEventsUntil([&] { return queuesEmpty(*control_) && queuesEmpty(other); }, 5000ms))
-        << control_->FifoOut().iNbMessage() << " and " << other.FifoOut().iNbMessage() << " datagrams still to send";
-    const auto sent = [](const std::vector<std::string>& lines, const std::string& to) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind("[OUT]" + to, 0) == 0; });
-    };
-    // The forged message's acknowledgement and answer; the other's acknowledgement of that
-    // answer and its own answer to it.
-    EXPECT_LE(sent(trace_, "127.0.0.9|"), 2);
-    EXPECT_LE(sent(otherTrace, "127.0.0.1|"), 2);
-    EXPECT_TRUE(testkit::traced(otherTrace, "[DROP] IP[127.0.0.1]: an acknowledgement, not a terminal message - "));
-    EXPECT_TRUE(traced("[DROP] IP[127.0.0.9]: synchro number of its last message on another message - "));
+    EXPECT_TRUE(loop_.processEventsUntil([&] { return queuesEmpty(*control_) && queuesEmpty(other); }, 5000ms));
+    EXPECT_EQ(count(trace_, "[OUT]127.0.0.9|"), 3);
+    EXPECT_EQ(count(otherTrace, "[OUT]127.0.0.1|"), 2);
+    EXPECT_EQ(count(otherTrace, "[IN]127.0.0.1|"), 1);
+    EXPECT_EQ(count(trace_, "[IN]127.0.0.9|"), 2);
     checkNoFaults();
 }
 

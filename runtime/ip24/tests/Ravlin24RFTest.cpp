@@ -388,31 +388,52 @@ TEST_F(Control24, DatagramsWhoseAnswersWouldComeBackToTheControlAreRefused)
 }
 
 // Terminals put their mode digit first and may send any flag; only a control sends "<ACK>" with
-// flag 1. A repeat is the last message as it was.
-TEST_F(Control24, AcknowledgementsAndAnotherMessageOnTheLastSynchroAreNotAnswered)
+// flag 1. A message on the synchro number of the sender's last one is a repeat, whatever it holds:
+// acknowledged and answered with the stored answer again, unless the sender acknowledged that
+// answer (another control echoing the synchro number it answers).
+TEST_F(Control24, AcknowledgementsAreNotTakenAndEveryRepeatIsAnsweredUntilItsAnswerIsAcknowledged)
 {
-    ASSERT_EQ(open(application()), orfOpenOk);
+    ASSERT_EQ(open(application(4, 5)), orfOpenOk);
+    const std::string answer = "127.0.0.5|050042ABC002" + frame(2);
+    const std::string again = "IP[127.0.0.5]: Msg already have an answer. Send it again. ";
+    const std::string ackDrop = "[DROP] IP[127.0.0.5]: an acknowledgement, not a terminal message - ";
     struct Case {
         const char* body;
-        bool acknowledged;
-        const char* trace;
+        std::vector<std::string> queued;  // what the datagram adds to the send queue
+        std::string trace;
     };
     const Case cases[] = {
-        {"051042ABC001<ACK>", false, "[DROP] IP[127.0.0.5]: an acknowledgement, not a terminal message - "},
-        {"051042ABC0031ENT", true, "IP[127.0.0.5 - TermID: 5 [NEW TERM + NEW MSG]: iMode = 1 sData = ENT - "},
-        {"050042ABC0031ENT", true, "IP[127.0.0.5]: Msg already "},
-        {"051042ABC0031ESC", false, "[DROP] IP[127.0.0.5]: synchro number of its last message on another message - "},
-        {"051042ABC001<ACK>", false, "[DROP] IP[127.0.0.5]: an acknowledgement, not a terminal message - "},
-        {"050043ABC001<ACK>", true, "IP[127.0.0.5] - TermID: 5 [NEW MSG]: iMode = 0 sData = ACK> - "},
+        {"051042ABC001<ACK>", {}, ackDrop},
+        // ENT on screen 1 leads to screen 2: answered at once.
+        {"051042ABC0011ENT", {"127.0.0.5|051042000001<ACK>", answer},
+         "IP[127.0.0.5 - TermID: 5 [NEW TERM + NEW MSG]: iMode = 1 sData = ENT - "},
+        {"050042ABC0011ENT", {"127.0.0.5|051042000001<ACK>", answer}, again},
+        // A terminal restarted on the same synchro number with another message.
+        {"051042X1Y0000", {"127.0.0.5|051042000000<ACK>", answer}, again},
+        // Acknowledgements of another synchro number or screen name another answer.
+        {"051041ABC002<ACK>", {}, ackDrop},
+        {"051042ABC003<ACK>", {}, ackDrop},
+        {"051042X1Y0031ESC", {"127.0.0.5|051042000003<ACK>", answer}, again},
+        // The sender acknowledged this answer: it has it.
+        {"051042000002<ACK>", {}, ackDrop},
+        {"051042ABC0011ENT", {"127.0.0.5|051042000001<ACK>"},
+         "[DROP] IP[127.0.0.5]: repeat of a message whose answer it acknowledged, not answered again - "},
+        // A new message starts over; "<ACK>" with flag 0 is a terminal's content.
+        {"050043ABC001<ACK>", {"127.0.0.5|051043000001<ACK>"},
+         "IP[127.0.0.5] - TermID: 5 [NEW MSG]: iMode = 0 sData = ACK> - "},
+        {"050043ABC001<ACK>", {"127.0.0.5|051043000001<ACK>"}, "IP[127.0.0.5]: Msg already in but no answer... "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         trace_.clear();
-        const int before = control_->FifoOut().iNbMessage();
+        const auto before = out();
         arrive("127.0.0.5", c.body);
-        EXPECT_EQ(control_->FifoOut().iNbMessage() > before, c.acknowledged);
+        const auto after = out();
+        EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end()),
+                  c.queued);
         EXPECT_TRUE(traced(c.trace));
     }
+    EXPECT_EQ(control_->FifoIn().iNbMessage(), 1);
 }
 
 // Two senders of one terminal address: each is acknowledged, has its own entry and gets its own

@@ -1,6 +1,7 @@
 #include "E2eFixture.h"
 
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -130,6 +131,85 @@ TEST_F(CloseHostThreadRace, ReleaseRightAfterCloseDoesNotWaitForACallbackInFligh
     EXPECT_EQ(rec_->hostWaitTimeouts(), 0u) << "the close thread waited in vain for the host thread";
     EXPECT_LT(tookMs.load(), 1000);
 }
+
+// Threads of this process, ended ones excluded (joined or not).
+std::size_t runningThreads()
+{
+    std::error_code ec;
+    std::size_t n = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++n;
+    return n;
+}
+
+enum class GivenUp {
+    Release,   // released from the network-closed notice, which the close thread waits to hear told
+    LineClose, // line closed while the polling thread holds it, waiting for the host to take a frame
+};
+
+struct GivenUpCase {
+    const char* name;
+    GivenUp call;
+};
+
+void PrintTo(const GivenUpCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GivenUpWait : public CloseHostThreadRace, public ::testing::WithParamInterface<GivenUpCase> {};
+
+// The host's thread releases or closes once, while a library thread waits for that very thread in
+// a callback: the call gives up its wait, and the library's threads end the work on their own.
+// The host calls nothing more; the line ends closed, and whatever the threads were, they are
+// joined before the library goes (under ThreadSanitizer, a thread leak at the process's exit
+// otherwise).
+TEST_P(GivenUpWait, LeavesNoThreadUnjoined)
+{
+    addStations({1, 2});
+    const std::size_t before = runningThreads();
+    ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
+    std::atomic<bool> called{false};
+    std::atomic<bool> posted{false};
+    if (GetParam().call == GivenUp::Release) {
+        rec_->setAfterHandled([&](const CallbackEvent& ev) {
+            if (ev.slot == 11 && !called.load()) {
+                Do_Release_All(h_);
+                called = true;
+            }
+        });
+        rec_->runOnHost(
+            [&] {
+                rec_->setContinuePolling(false);
+                EXPECT_EQ(Do_Net_Close(h_), 1);
+            },
+            20s);
+    } else {
+        // The close reaches the host's thread just before the frame the polling thread hands it.
+        rec_->setBeforeForward([&](int slot) {
+            if (slot == 0 && !posted.exchange(true))
+                rec_->postToHost([&] {
+                    EXPECT_EQ(Do_Line_Close(h_), 1);
+                    called = true;
+                });
+        });
+        sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(21, 0, 0, text("held")));
+    }
+    ASSERT_TRUE(rec_->waitFor([&] { return called.load(); }, 15s));
+    ASSERT_TRUE(rec_->waitFor([&] { return runningThreads() == before; }, 15s)) << "library threads still at work";
+    rec_->setAfterHandled(nullptr);
+    rec_->setBeforeForward(nullptr);
+    EXPECT_EQ(rec_->hostWaitTimeouts(), 0u);
+    // The line was closed all the same, once the thread that held it let go.
+    EXPECT_EQ(Do_HwTest(h_), 0) << "the line is still open";
+    QDXPH_Delete(h_);
+    h_ = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, GivenUpWait,
+                         ::testing::Values(GivenUpCase{"ReleaseFromTheNotice", GivenUp::Release},
+                                           GivenUpCase{"LineCloseWhileAFrameWaitsForTheHost", GivenUp::LineClose}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RadioNetworkTest, LineCanBeOpenedAgainAfterAFullRelease)
 {

@@ -69,6 +69,8 @@ std::vector<DownloadCase> cases()
         {"MissingEndRecord", hexRecord(0, 0x0000, {1, 2, 3}), false, {}, 0},
         {"LowerCaseHexFailsItsChecksum", lower + endRecord(), false, {}, 0},
         {"BadChecksum", ":0100000001FF\r\n" + endRecord(), false, {}, 0},
+        // A good record whose digits go on past the longest record there is.
+        {"OverLongRecord", ":0100000001FE" + std::string(600, '0') + "\r\n" + endRecord(), false, {}, 0},
     };
 }
 
@@ -106,6 +108,8 @@ TEST_P(Download, ProgramFileReachesTheStation)
         EXPECT_TRUE(rec_->errors().empty()) << errorList();
     } else {
         EXPECT_FALSE(sim_->downloadEnded(kStation));
+        const auto traces = rec_->traces();
+        EXPECT_NE(std::find(traces.begin(), traces.end(), " CLIENT error - HEX file format error "), traces.end());
         EXPECT_EQ(progress.back().a, -kStation);
         EXPECT_EQ(progress.back().b, 0);
     }

@@ -1,25 +1,15 @@
 #pragma once
 
-#include "ravlin/serial/ByteLine.h"
+#include "ravlin/serial/PortLine.h"
 
 #include <string>
 #include <termios.h>
 
 namespace ravlin::serial {
 
-enum class Parity { None, Odd, Even, Mark, Space };
-enum class StopBits { One, OneAndHalf, Two };
-
-// Character framing of a line; the default is 8N1.
-struct LineSettings {
-    int dataBits = 8;  // 7 or 8
-    Parity parity = Parity::None;
-    StopBits stopBits = StopBits::One;
-};
-
 // One serial port over termios: raw, DTR and RTS on, no flow control,
 // used exclusively (TIOCEXCL and a lock) and given back as found on close.
-class SerialPort final : public ByteLine {
+class SerialPort final : public PortLine {
 public:
     SerialPort() = default;
     ~SerialPort() override;
@@ -35,15 +25,14 @@ public:
     // cannot give (one and a half stop bits, data bits other than 7 or 8).
     static SerialResult composeSettings(const termios& base, int baud, const LineSettings& line, termios& out);
 
-    SerialResult open(int portNumber, int baud, const LineSettings& line = {});
+    SerialResult open(int portNumber, int baud, const LineSettings& line = {}) override;
     SerialResult openPath(const std::string& path, int baud, const LineSettings& line = {});
-    SerialResult close();
-    // Changes the speed of the open port and nothing else.
-    SerialResult setSpeed(int baud);
+    SerialResult close() override;
+    SerialResult setSpeed(int baud) override;
     // What the port asked of the driver at its last open or speed change (a pseudo-terminal
     // reports 8N1 whatever was asked).
     const termios& requestedSettings() const { return requested_; }
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const override { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     int fd() const { return fd_; }
 

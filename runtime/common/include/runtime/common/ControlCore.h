@@ -78,6 +78,8 @@ protected:
     virtual void traceRepeat(const tMessage& msg, bool answeredAgain) const = 0;
     virtual void traceNew(const tMessage& msg, const ModeData& md, bool newTerminal) const = 0;
     virtual void traceEviction(const tTerminal&) const {}
+    // A repeat whose answer its sender acknowledged: it holds the answer, which is not sent again.
+    virtual void traceAnswerHeld(const tMessage&) const {}
 
     // Step 1 of OpenRF: an empty terminal table and rfClosed, whatever follows.
     void resetForOpen();
@@ -90,7 +92,9 @@ protected:
     // terminal address that another sender uses is no fault: each sender has its own entry.
     static std::string arrivalFault(std::string_view body);
     // A terminal message that arrived (flag set to 0 here): repeat, new message or terminal,
-    // then queued for the host or answered at once.
+    // then queued for the host or answered at once. A repeat gets the stored answer again,
+    // unless its sender acknowledged that answer: two controls that reach each other take each
+    // other's answers for repeats, and would answer each other for good.
     void receive(tMessage msg);
 
     // The oldest message for the host, raised as Transition and answered. Never runs inside a

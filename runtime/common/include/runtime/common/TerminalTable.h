@@ -30,9 +30,15 @@ public:
     std::size_t bound() const { return bound_; }
 
     // A message from a terminal (same device number and IP address text): a repeat when its
-    // synchro number is that of the terminal's last message, which then stays as it was;
-    // otherwise the message becomes the terminal's last one, with no answer yet.
+    // synchro number is that of the terminal's last message, whatever the rest, which then stays
+    // as it was; otherwise the message becomes the terminal's last one, with no answer yet.
     Result arrive(const tMessage& msg);
+
+    // An acknowledgement from a sender: when it names the answer the sender's entry holds (same
+    // terminal address, synchro number and screen), the sender is known to have that answer.
+    void acknowledge(const tMessage& ack);
+    // Whether the sender of entry i acknowledged the answer the entry holds now.
+    bool answerAcknowledged(std::size_t i) const;
 
     std::optional<std::size_t> findByAddress(std::int16_t iTermAddress) const;
     // The entry of the terminal that sent `msg` under that terminal address.
@@ -51,6 +57,7 @@ private:
     struct Entry {
         tTerminal terminal;
         std::uint64_t lastUse = 0;
+        std::optional<tMessage> acknowledged;  // the answer its sender acknowledged
     };
     std::vector<Entry> entries_;
     std::size_t bound_ = 0;

@@ -34,12 +34,12 @@ endif()
 
 if(TARGET ravlin_radio_linkcontrol AND TARGET ravlin_radio_protocol)
   # The link control loads the protocol library at run time with the host's library search
-  # path: a host linking the control carries the library's folder in its run path. The tree's
-  # own programs find it from their folder (../lib) and keep their run path clean.
+  # path: a host linking the control beside the tree carries the library's folder in its run
+  # path. The tree's own programs find it from their folder (../lib) and keep their run path
+  # clean. Installed, the package's configuration gives the run path where one is needed.
   set(outside "$<NOT:$<STREQUAL:$<TARGET_PROPERTY:RUNTIME_OUTPUT_DIRECTORY>,${RAVLIN_BIN_DIR}>>")
   target_link_options(ravlin_radio_linkcontrol INTERFACE
-    "$<BUILD_INTERFACE:$<${outside}:LINKER:-rpath,$<TARGET_FILE_DIR:ravlin_radio_protocol>>>"
-    "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}>")
+    "$<BUILD_INTERFACE:$<${outside}:LINKER:-rpath,$<TARGET_FILE_DIR:ravlin_radio_protocol>>>")
 endif()
 
 set(ravlin_header_dirs "")
@@ -85,9 +85,32 @@ function(ravlin_export_targets pairs set_name)
     list(APPEND installed ${target})
   endforeach()
   if(installed)
-    install(TARGETS ${installed} EXPORT ${set_name}
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT runtime)
+    # Debian's split: the protocol library in a package of its own (component qdxcli32), shared
+    # host libraries in another (libs); what a host builds with, the names to link included, in
+    # the development package (dev).
+    foreach(target IN LISTS installed)
+      get_target_property(type ${target} TYPE)
+      if(target STREQUAL "ravlin_radio_protocol")
+        set(component qdxcli32)
+      else()
+        set(component libs)
+        if(type STREQUAL "SHARED_LIBRARY")
+          set_property(GLOBAL PROPERTY RAVLIN_SHARED_HOST_LIBRARIES ON)
+        endif()
+      endif()
+      install(TARGETS ${target} EXPORT ${set_name}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component} NAMELINK_COMPONENT dev)
+      if(type STREQUAL "STATIC_LIBRARY" AND CMAKE_STRIP)
+        # A stripped install (--strip, the Debian packages) keeps a static library's symbols and
+        # drops its debugging information, as Debian's own static libraries do.
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${target}>\"
+            COMMAND_ERROR_IS_FATAL ANY)
+        endif()" COMPONENT dev)
+      endif()
+    endforeach()
     install(EXPORT ${set_name} NAMESPACE Ravlin:: DESTINATION ${RAVLIN_CMAKE_INSTALL_DIR} COMPONENT dev)
   endif()
   set(ravlin_header_dirs ${ravlin_header_dirs} PARENT_SCOPE)
@@ -165,8 +188,9 @@ function(ravlin_pkgconfig targets)
     endforeach()
     list(REMOVE_DUPLICATES requires)
     list(REMOVE_DUPLICATES libs)
-    if(target STREQUAL "ravlin_radio_linkcontrol")
-      # It loads the protocol library from the host's run path.
+    if(target STREQUAL "ravlin_radio_linkcontrol" AND NOT RAVLIN_LIBDIR_SEARCHED)
+      # It loads the protocol library from the host's run path, unless the system searches its
+      # folder anyway.
       list(APPEND libs "-Wl,-rpath,\${libdir}")
     endif()
     list(JOIN requires " " RAVLIN_PC_REQUIRES)
@@ -186,10 +210,19 @@ function(ravlin_pkgconfig targets)
 endfunction()
 ravlin_pkgconfig("${RavlinTargets}")
 
-# The programs and the data they find relative to their own folder.
+# A file compressed as Debian keeps manual pages and changelogs: the same bytes at each build.
+function(ravlin_gzip input output)
+  execute_process(COMMAND gzip -9nc ${input} OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# The programs with their manual pages, and the data they find relative to their own folder.
 foreach(program Generator KORVANET-Setup Marup DemoRavlin24 DemoRavlinKorvanet)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    # Copied first, so that a change of the page makes the build configure again.
+    configure_file(${PROJECT_SOURCE_DIR}/desktop/man/${program}.1 ${PROJECT_BINARY_DIR}/man/${program}.1 COPYONLY)
+    ravlin_gzip(${PROJECT_BINARY_DIR}/man/${program}.1 ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
   endif()
 endforeach()
 set(ravlin_data "")

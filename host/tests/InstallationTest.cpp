@@ -4,9 +4,11 @@
 // the installed designer started from the prefix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "kvt/DossierTemporaire.h"
 #include "runtimehost/ScriptedHost.h"
@@ -115,44 +118,112 @@ protected:
             << LitOctets(dossier_ / "install.log");
     }
 
-    // Configures and builds the example host from `source` in `build`; the program's path.
-    fs::path construitHote(const fs::path& source, const std::string& options)
+    // Configures and builds the host `cible` from `source` in a folder of its own, the commands
+    // run with `environnement` (assignments) first; the program's path.
+    fs::path construitHote(const fs::path& source, const std::string& options, const std::string& cible = "hote24",
+                           const std::string& environnement = "")
     {
-        const fs::path build = dossier_.chemin() / "hote-build";
-        const std::string cmake = RAVLIN_CMAKE;
+        const fs::path build = dossier_.chemin() / ("hote-build-" + std::to_string(++constructions_));
+        const std::string cmake = environnement + " " RAVLIN_CMAKE;
         const bool ok = commande(cmake + " -S '" + source.string() + "' -B '" + build.string() + "' " +
                                      RAVLIN_HOST_CONFIGURE + " " + options,
                                  dossier_.chemin() / "configure.log");
         EXPECT_TRUE(ok) << LitOctets(dossier_ / "configure.log");
-        EXPECT_TRUE(commande(cmake + " --build '" + build.string() + "' --target hote24 -j 4",
+        EXPECT_TRUE(commande(cmake + " --build '" + build.string() + "' --target " + cible + " -j 4",
                              dossier_.chemin() / "build.log"))
             << LitOctets(dossier_ / "build.log");
         for (const auto& e : fs::recursive_directory_iterator(build))
-            if (e.path().filename() == "hote24" && e.is_regular_file()) return e.path();
+            if (e.path().filename() == cible && e.is_regular_file()) return e.path();
         return {};
     }
 
-    // The example host compiled by hand with the flags pkg-config gives (its C++ standard too).
-    fs::path construitHotePkgConfig(const fs::path& source, const fs::path& prefixe, const std::string& options)
+    // A host compiled by hand from `fichier` with the flags pkg-config gives for `paquet` (its
+    // C++ standard too).
+    fs::path construitHotePkgConfig(const fs::path& fichier, const fs::path& prefixe, const std::string& options,
+                                    const std::string& paquet = "ravlin-ip24")
     {
-        const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
+        const fs::path hote = dossier_.chemin() / (fichier.stem().string() + "-pkgconfig");
         EXPECT_TRUE(commande("PKG_CONFIG_PATH='" + (prefixe / "lib" / "pkgconfig").string() + "' sh -c '" RAVLIN_CXX
-                             " \"" + (source / "Hote24.cpp").string() + "\" -o \"" + hote.string() +
-                                 "\" $(pkg-config --cflags --libs ravlin-ip24) " + options + "'",
+                             " \"" + fichier.string() + "\" -o \"" + hote.string() + "\" $(pkg-config --cflags --libs " +
+                                 paquet + ") " + options + "'",
                              dossier_.chemin() / "pkgconfig.log"))
             << LitOctets(dossier_ / "pkgconfig.log");
         return hote;
     }
 
-    // The example host copied outside the tree, so nothing of the tree is at hand.
-    fs::path copieHote()
+    // A host of the tree's host/ folder copied outside the tree, so nothing of the tree is at hand.
+    fs::path copieHote(const std::string& dossier = "exemple")
     {
-        const fs::path source = dossier_.chemin() / "hote-source";
+        const fs::path source = dossier_.chemin() / ("source-" + fs::path(dossier).filename().string());
         fs::create_directories(source);
-        for (const char* f : {"CMakeLists.txt", "Hote24.cpp"})
-            fs::copy_file(fs::path(RAVLIN_SOURCE_DIR) / "host" / "exemple" / f, source / f,
-                          fs::copy_options::overwrite_existing);
+        for (const auto& e : fs::directory_iterator(fs::path(RAVLIN_SOURCE_DIR) / "host" / dossier))
+            fs::copy_file(e.path(), source / e.path().filename(), fs::copy_options::overwrite_existing);
         return source;
+    }
+
+    // The run path (RUNPATH or RPATH) a program carries: its folders in order.
+    std::vector<std::string> cheminsExecution(const fs::path& programme)
+    {
+        const fs::path journal = dossier_.chemin() / "readelf.log";
+        EXPECT_TRUE(commande("readelf -d '" + programme.string() + "'", journal)) << LitOctets(journal.string());
+        std::vector<std::string> dossiers;
+        const std::string texte = LitOctets(journal.string());
+        for (const char* marque : {"Library runpath: [", "Library rpath: ["}) {
+            for (auto debut = texte.find(marque); debut != std::string::npos; debut = texte.find(marque, debut)) {
+                debut += std::strlen(marque);
+                std::string liste = texte.substr(debut, texte.find(']', debut) - debut);
+                for (std::size_t p = 0; p <= liste.size();) {
+                    const std::size_t fin = std::min(liste.find(':', p), liste.size());
+                    dossiers.push_back(liste.substr(p, fin - p));
+                    p = fin + 1;
+                }
+            }
+        }
+        return dossiers;
+    }
+
+    // The link control's host built against `prefixe` as if the system searched its lib folder:
+    // it carries no run path, and loads the library through the loader's search path.
+    void hoteLienSysteme(const fs::path& prefixe)
+    {
+        ::setenv("RAVLIN_DATA_DIR", (dossier_.chemin() / "etat").c_str(), 1);
+        const std::string lib = (prefixe / "lib").string();
+        hoteLienSysteme_ = construitHote(copieHote("tests/hotelien"), "-DCMAKE_PREFIX_PATH='" + prefixe.string() + "'",
+                                         "hotelien", "LIBRARY_PATH='" + lib + "'");
+        ASSERT_FALSE(hoteLienSysteme_.empty());
+        EXPECT_EQ(cheminsExecution(hoteLienSysteme_), std::vector<std::string>{});
+        EXPECT_EQ(hoteLien(hoteLienSysteme_, "LD_LIBRARY_PATH='" + lib + "'"), "library loaded");
+    }
+
+    // The link control's host built against `prefixe`, a prefix moved after its install, with the
+    // CMake package and with pkg-config: each carries the prefix's lib folder in its run path and,
+    // where `charge`, loads the library with nothing else given.
+    void hoteLienDeplace(const fs::path& prefixe, bool charge)
+    {
+        ::setenv("RAVLIN_DATA_DIR", (dossier_.chemin() / "etat").c_str(), 1);
+        const fs::path source = copieHote("tests/hotelien");
+        const fs::path lib = fs::canonical(prefixe / "lib");
+        for (const fs::path& hote :
+             {construitHote(source, "-DCMAKE_PREFIX_PATH='" + prefixe.string() + "'", "hotelien"),
+              construitHotePkgConfig(source / "HoteLien.cpp", prefixe, "", "ravlin-linkcontrol")}) {
+            SCOPED_TRACE(hote.string());
+            ASSERT_FALSE(hote.empty());
+            const std::vector<std::string> chemins = cheminsExecution(hote);
+            EXPECT_FALSE(chemins.empty());
+            for (const auto& c : chemins) EXPECT_EQ(fs::weakly_canonical(c), lib) << c;
+            if (charge) {
+                EXPECT_EQ(hoteLien(hote), "library loaded");
+            }
+        }
+    }
+
+    // What the link control's host says, run with `environnement`: "library loaded" or why not.
+    std::string hoteLien(const fs::path& hote, const std::string& environnement = "")
+    {
+        const fs::path journal = dossier_.chemin() / "hotelien.log";
+        commande("env " + environnement + " '" + hote.string() + "'", journal);
+        std::string texte = LitOctets(journal.string());
+        return texte.substr(0, texte.find('\n'));
     }
 
     // The host serves a screen file written by the designer's writer; a terminal connects,
@@ -209,6 +280,8 @@ protected:
 
     DossierTemporaire dossier_;
     fs::path prefixe_;
+    int constructions_ = 0;
+    fs::path hoteLienSysteme_;
 };
 
 TEST_F(Installation, HostBuiltOutsideTheTreeWithFindPackageServesATerminal)
@@ -224,15 +297,35 @@ TEST_F(Installation, HostBuiltOutsideTheTreeWithFindPackageServesATerminal)
     joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + prefixe_.string() + "'"));
 
     // The same source through pkg-config.
-    const fs::path hote = dossier_.chemin() / "hote24-pkgconfig";
-    joue(construitHotePkgConfig(source, prefixe_, ""));
+    joue(construitHotePkgConfig(source / "Hote24.cpp", prefixe_, ""));
+}
+
+// A host that places only the radio link control, which loads the protocol library at run time.
+// Installed where the system searches (here the compiler's and the loader's search paths name the
+// prefix's lib folder, as they name /usr/lib/<arch>), the package gives the host no run path and
+// the loader finds the library; installed in a prefix of one's own and moved, the host carries
+// the moved lib folder in its run path, from the CMake package and from pkg-config alike.
+TEST_F(Installation, LinkControlHostHasNoRunPathToASystemFolderAndOneToAMovedPrefix)
+{
+    hoteLienSysteme(prefixe_);
+    // Nothing but the search path leads it to the library.
+    const std::string seul = hoteLien(hoteLienSysteme_);
+    EXPECT_EQ(seul.rfind("Cannot load libqdxcli32.so", 0), 0u) << seul;
+
+    const fs::path apres = dossier_.chemin() / "ailleurs" / "prefixe";
+    fs::create_directories(apres.parent_path());
+    fs::rename(prefixe_, apres);
+    // The sanitizers' runtime calls dlopen for the program, and the loader then searches the
+    // runtime's run path, not the program's: the shared build's test loads through it instead.
+    hoteLienDeplace(apres, !RAVLIN_INSTRUMENTED);
 }
 
 // The tree built with every exported library shared, as a parent project or a packager may ask,
-// and without tests: only the programs and the libraries are built, with neither GoogleTest nor
-// Qt's test module at hand. Installed and then moved elsewhere, every program and library still
-// finds its libraries, and the example host, which sets no C++ standard, builds against the moved
-// prefix (CMake package and pkg-config) and serves a terminal.
+// and without tests: only the programs and the libraries are defined and built, with neither
+// GoogleTest, Qt's test module nor zlib at hand. Installed and then moved elsewhere, every
+// program and library still finds its libraries, the link control's host finds the protocol
+// library, and the example host, which sets no C++ standard, builds against the moved prefix
+// (CMake package and pkg-config) and serves a terminal.
 TEST_F(Installation, SharedLibrariesInstalledAndMovedServeAHostThatSetsNoStandard)
 {
     const fs::path build = dossier_.chemin() / "partage-build";
@@ -243,9 +336,15 @@ TEST_F(Installation, SharedLibrariesInstalledAndMovedServeAHostThatSetsNoStandar
                              "' -DCMAKE_BUILD_TYPE=Debug -DBUILD_SHARED_LIBS=ON -DRAVLIN_TESTS=OFF"
                              " -DRAVLIN_QT=" RAVLIN_QT_STATE " -DCMAKE_CXX_COMPILER='" RAVLIN_CXX "'"
                              " -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON"
-                             " -DCMAKE_INSTALL_PREFIX='" + avant.string() + "'",
+                             " -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON -DCMAKE_INSTALL_PREFIX='" + avant.string() + "'",
                          dossier_.chemin() / "partage-configure.log"))
         << LitOctets(dossier_ / "partage-configure.log");
+    // No target of a test, the test kit, a screenshot or a fake library exists.
+    ASSERT_TRUE(commande(cmake + " --build '" + build.string() + "' --target help", dossier_.chemin() / "cibles.log"));
+    const std::string liste = LitOctets(dossier_ / "cibles.log");
+    for (const char* mot : {"tests/", "_tests", "testkit", "sim_", "_shot", "screenshots", "capture_", "fake",
+                            "document_essai", "killwriter"})
+        EXPECT_EQ(liste.find(mot), std::string::npos) << mot;
     ASSERT_TRUE(commande(cmake + " --build '" + build.string() + "' -j 4", dossier_.chemin() / "partage-build.log"))
         << LitOctets(dossier_ / "partage-build.log");
     // The programs and the demos' data maker; no screenshot tool, simulator or fake library.
@@ -271,8 +370,12 @@ TEST_F(Installation, SharedLibrariesInstalledAndMovedServeAHostThatSetsNoStandar
     EXPECT_EQ(cibles.find("include/ravlin;${_IMPORT_PREFIX}/include/ravlin"), std::string::npos) << cibles;
     EXPECT_NE(cibles.find("INTERFACE_COMPILE_FEATURES \"cxx_std_20\""), std::string::npos) << cibles;
 
+    // The link control's host, the library beside the shared control.
+    hoteLienSysteme(avant);
+
     fs::create_directories(apres.parent_path());
     fs::rename(avant, apres);
+    hoteLienDeplace(apres, true);
     std::vector<fs::path> binaires;
     for (const auto& dossier : {apres / "bin", apres / "lib"}) {
         for (const auto& e : fs::directory_iterator(dossier)) {
@@ -290,7 +393,7 @@ TEST_F(Installation, SharedLibrariesInstalledAndMovedServeAHostThatSetsNoStandar
 
     const fs::path source = copieHote();
     joue(construitHote(source, "-DCMAKE_PREFIX_PATH='" + apres.string() + "'"));
-    joue(construitHotePkgConfig(source, apres, "-Wl,-rpath," + (apres / "lib").string()));
+    joue(construitHotePkgConfig(source / "Hote24.cpp", apres, "-Wl,-rpath," + (apres / "lib").string()));
 }
 
 TEST_F(Installation, HostBesideTheTreeAddedWithAddSubdirectoryServesATerminal)

@@ -141,8 +141,11 @@ bool AtomicFile::commit()
     if (owner_) {
         struct stat st {};
         if (::fstat(fd_, &st) == 0 && (st.st_uid != owner_->first || st.st_gid != owner_->second) &&
-            ::fchown(fd_, owner_->first, owner_->second) != 0)
-            ::fchown(fd_, static_cast<uid_t>(-1), owner_->second);  // at least the group, where allowed
+            ::fchown(fd_, owner_->first, owner_->second) != 0) {
+            // At least the group, where allowed; the file stays the writer's otherwise.
+            if (::fchown(fd_, static_cast<uid_t>(-1), owner_->second) != 0) {
+            }
+        }
     }
     if (::fchmod(fd_, mode_) != 0) return fail("cannot set the file mode", errno);
     if (::fsync(fd_) != 0) return fail("cannot flush the file", errno);

@@ -8,6 +8,9 @@ namespace qdx {
 
 struct LibraryState {
     std::recursive_timed_mutex lineMutex_;  // every exchange on the line
+    // Command and send threads waiting for the line: the polling loop lets them have it before
+    // its next station, as the platform's mutex does not hand it over by itself.
+    std::atomic<int> lineWanted_{0};
     std::recursive_mutex descMutex_;        // descriptor lists and the fields host threads touch
     std::shared_mutex pipeMutex_;
     std::atomic<bool> mutexCreated_{false};
@@ -54,6 +57,14 @@ struct LibraryState {
     // Ends a long exchange on the caller's thread (a download) when the line is closed or
     // everything is released.
     std::atomic<bool> cancelLong_{false};
+
+    // The line for a command or send thread, counted as wanted while it waits.
+    std::unique_lock<std::recursive_timed_mutex> lineTurn() {
+        ++lineWanted_;
+        std::unique_lock<std::recursive_timed_mutex> line(lineMutex_);
+        --lineWanted_;
+        return line;
+    }
 };
 
 }  // namespace qdx

@@ -147,6 +147,9 @@ void PollingLoop::pollLoop() {
             if (st->state.load() != QDX_STATION_OFF) pollStation(st, buf);
             line.unlock();
             std::this_thread::yield();
+            // A waiting command or send thread gets the line between two stations.
+            for (int i = 0; i < 100 && lib.lineWanted_.load() > 0; ++i)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
 }

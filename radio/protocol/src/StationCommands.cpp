@@ -21,7 +21,7 @@ int32_t StationCommands::startCommand(QDXPH* h, int32_t code) {
 
 void StationCommands::commandThreadMain(const CommandArgs& a) {
     if (!lib.mutexCreated_.load()) return;
-    std::unique_lock<std::recursive_timed_mutex> line(lib.lineMutex_);
+    std::unique_lock<std::recursive_timed_mutex> line = lib.lineTurn();
     const bool sendCfg = a.code == 3 && a.direction != 0;
     int32_t errCode;
     switch (a.code) {

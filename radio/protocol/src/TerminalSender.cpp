@@ -43,7 +43,7 @@ int32_t TerminalSender::send(QDXPH* h) {
 
 void TerminalSender::sendThreadMain(uint16_t term) {
     if (!lib.mutexCreated_.load()) return;
-    std::unique_lock<std::recursive_timed_mutex> line(lib.lineMutex_);
+    std::unique_lock<std::recursive_timed_mutex> line = lib.lineTurn();
     uint8_t answer[256];
     int alen;
     uint16_t stationAddr;

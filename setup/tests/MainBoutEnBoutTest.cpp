@@ -116,11 +116,19 @@ TEST_F(BoutEnBout, DetectConfigureTestAndClose)
     EXPECT_EQ(panneau(1), "COM1 Open Polling active");
     EXPECT_EQ(m.MFG2->item(2, 0)->text(), "30");
     m.b_Debut_test_Click();
+    const auto grille = [&] {
+        std::string t;
+        for (int r = 0; r < 3; ++r)
+            t += m.MFG2->item(r, 1)->text().toStdString() + "|";
+        return t + " " + panneau(2).toStdString() + " error " + std::to_string(etat->iDerniereErreur) + " asked " +
+               std::to_string(demandes(15)) + " " + std::to_string(demandes(20)) + " " + std::to_string(demandes(30)) +
+               " polls " + std::to_string(sim.newPolls(15)) + " " + std::to_string(sim.exchanges().size());
+    };
     ASSERT_TRUE(attends([&] {
         for (int r = 0; r < 3; ++r)
             if (m.MFG2->item(r, 1)->text() != "     OK") return false;
         return true;
-    }, 15000));
+    }, 15000)) << grille();
     // The simulated block holds 28 and 29 at the two version bytes.
     EXPECT_EQ(m.MFG2->item(1, 2)->text().toStdString(), "Version RF:29.28 Mem Free:20 Ko");
     capture("page2-en");

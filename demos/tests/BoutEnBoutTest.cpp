@@ -1,5 +1,6 @@
 // Each demo window offscreen with its real runtime control, against simulated terminals: a
-// base station on a pseudo-terminal for the radio demo, UDP terminals on loopback for the other.
+// base station serving the protocol library's COM1 for the radio demo, UDP terminals on loopback
+// for the other.
 // Every answer a terminal receives is compared with the frame the screen library builds from
 // the demo file. With RAVLIN_SCREENSHOT_DIR set, each window is saved there after its run.
 #include <gtest/gtest.h>
@@ -161,9 +162,11 @@ TEST(BoutEnBout, RadioDemoPlaysTheScenarioThroughASimulatedBaseStation)
     Dossier d;
     d.copie("DemoK43_eng.ecr");
     d.copie("DemoK43.kvt");
-    BaseStationSim sim;
+    // The control loads the library beside the program: the one whose line the station serves.
+    ASSERT_TRUE(ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH));
+    BaseStationSim sim(SimLine::Served);
+    sim.serve(1);
     sim.addStation(1);
-    ::setenv("RAVLIN_COM1", sim.slavePath().c_str(), 1);
     ReferenceScreens r;
     ASSERT_TRUE(r.load(d / "DemoK43_eng.ecr", 100));
 
@@ -243,9 +246,9 @@ TEST(BoutEnBout, SimulatorLoopsPlayARoundOnEachDemo)
         Dossier d;
         d.copie("DemoK43.ecr");
         d.copie("DemoK43.kvt");
-        BaseStationSim sim;
+        BaseStationSim sim(SimLine::Served);
+        sim.serve(1);
         sim.addStation(1);
-        ::setenv("RAVLIN_COM1", sim.slavePath().c_str(), 1);
         AdaptateurKorvanet controle;
         Banc b(TextesDemo::kKorvanet, controle, d);
         b.f->cmdStartFrench_Click();

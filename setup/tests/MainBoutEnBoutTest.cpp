@@ -1,4 +1,5 @@
-// The window with its real RF1 against simulated base stations on a pseudo-terminal.
+// The window with its real RF1 against simulated base stations, which serve the protocol
+// library's COM1 in the library's own thread.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ class BoutEnBout : public FixtureMain {
 protected:
     BoutEnBout()
     {
-        ::setenv("RAVLIN_COM1", sim.slavePath().c_str(), 1);
+        sim.serve(1);
         ::setenv("RAVLIN_COM2", (dossier_.chemin() / "no-such-port").c_str(), 1);
         for (std::uint16_t id : {12, 20, 30}) {
             sim.addStation(id);
@@ -30,6 +31,9 @@ protected:
             sim.setStatus(id, statut);
         }
     }
+
+    // RF1 loads the library by its path: the one whose line the stations serve.
+    void SetUp() override { ASSERT_TRUE(ravlin::testkit::ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH)); }
 
     Main& demarreReel()
     {
@@ -67,7 +71,7 @@ protected:
         }
     }
 
-    BaseStationSim sim;
+    BaseStationSim sim{ravlin::testkit::SimLine::Served};
     LiaisonQdx* reel = nullptr;
 };
 

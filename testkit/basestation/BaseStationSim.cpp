@@ -32,16 +32,51 @@ void PrintTo(const StationCommand& cmd, std::ostream* os)
     *os << ')';
 }
 
-BaseStationSim::BaseStationSim()
+BaseStationSim::BaseStationSim(SimLine line)
 {
+    if (line == SimLine::Served) {
+        served_ = std::make_unique<ServedLine>([this](const Bytes& written) { received(written); });
+        return;
+    }
+    pty_.emplace();
     thread_ = std::thread([this] { run(); });
 }
 
 BaseStationSim::~BaseStationSim()
 {
+    // Nothing of the library reaches the stations once their port is given back.
+    served_.reset();
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
+}
+
+const std::string& BaseStationSim::slavePath() const
+{
+    if (!pty_)
+        throw std::logic_error("a served network has no pseudo-terminal");
+    return pty_->slavePath();
+}
+
+int BaseStationSim::masterFd() const
+{
+    if (!pty_)
+        throw std::logic_error("a served network has no pseudo-terminal");
+    return pty_->masterFd();
+}
+
+void BaseStationSim::serve(int port)
+{
+    if (!served_)
+        throw std::logic_error("a network on a pseudo-terminal serves no port");
+    served_->serve(port);
+}
+
+const QDX_LineOps& BaseStationSim::lineOps() const
+{
+    if (!served_)
+        throw std::logic_error("a network on a pseudo-terminal has no served line");
+    return served_->ops();
 }
 
 BaseStationSim::Station& BaseStationSim::station(std::uint16_t id)
@@ -280,7 +315,7 @@ void BaseStationSim::run()
                 pending_.front().due - std::chrono::steady_clock::now());
             waitMs = static_cast<int>(std::clamp<long long>(left.count(), 0, 5));
         }
-        const Bytes in = pty_.read(waitMs);
+        const Bytes in = pty_->read(waitMs);
         for (std::uint8_t b : in) {
             const auto status = decoder.feed(b);
             if (status != SimFrameDecoder::Status::None)
@@ -308,59 +343,82 @@ void BaseStationSim::flushDue()
         written_.insert(written_.end(), due.begin(), due.end());
         changed();
     }
-    pty_.write(due);
+    pty_->write(due);
 }
 
 void BaseStationSim::handleRaw(SimFrameDecoder::Status status, const Bytes& raw, const SimFrame& frame)
 {
-    std::vector<Pending> out;
+    const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lk(mu_);
-        WireExchange ex;
-        ex.request = raw;
-        ex.valid = status == SimFrameDecoder::Status::Frame;
-        if (ex.valid)
-            ex.frame = frame;
-        else
-            ++badFrames_;
-        std::optional<SimFrame> ans;
-        if (ex.valid && frame.address >= kAddressBase) {
-            auto it = stations_.find(static_cast<std::uint16_t>(frame.address - kAddressBase));
-            if (it != stations_.end())
-                ++it->second.requests;
-            if (it != stations_.end() && it->second.answering) {
-                if (!random_.chance(faults_.ignoreRequest))
-                    ans = answer(it->second, frame);
-                const auto to = it->second.movesTo;
-                it->second.movesTo.reset();
-                if (to && *to != it->first && stations_.count(*to) == 0) {
-                    Station moved = std::move(it->second);
-                    moved.id = *to;
-                    stations_.erase(it);
-                    stations_[*to] = std::move(moved);
-                }
-            }
-        }
-        if (ans) {
-            out = applyFaults(encodeSimFrame(*ans));
-            for (const auto& p : out)
-                ex.answer.insert(ex.answer.end(), p.bytes.begin(), p.bytes.end());
-        }
-        exchanges_.push_back(std::move(ex));
-        changed();
+        const auto delay = std::chrono::milliseconds(faults_.delayMs);
+        for (auto& p : serveRequest(status, raw, frame))
+            pending_.push_back({p.late ? now + delay : now, std::move(p.bytes)});
     }
     // Delayed pieces keep their order behind anything already waiting.
-    for (auto& p : out)
-        pending_.push_back(std::move(p));
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Pending& a, const Pending& b) { return a.due < b.due; });
     flushDue();
 }
 
-std::vector<BaseStationSim::Pending> BaseStationSim::applyFaults(const Bytes& wire)
+void BaseStationSim::received(const Bytes& written)
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<Pending> out;
+    std::lock_guard lk(mu_);
+    for (std::uint8_t b : written) {
+        const auto status = servedDecoder_.feed(b);
+        if (status == SimFrameDecoder::Status::None)
+            continue;
+        // Logged as it goes out, so whoever reads the answer finds it in the log.
+        for (const auto& p : serveRequest(status, servedDecoder_.raw(), servedDecoder_.frame())) {
+            written_.insert(written_.end(), p.bytes.begin(), p.bytes.end());
+            served_->send(p.bytes, p.late);
+        }
+        changed();
+    }
+}
+
+std::vector<BaseStationSim::Piece> BaseStationSim::serveRequest(SimFrameDecoder::Status status, const Bytes& raw,
+                                                                const SimFrame& frame)
+{
+    std::vector<Piece> out;
+    WireExchange ex;
+    ex.request = raw;
+    ex.valid = status == SimFrameDecoder::Status::Frame;
+    if (ex.valid)
+        ex.frame = frame;
+    else
+        ++badFrames_;
+    std::optional<SimFrame> ans;
+    if (ex.valid && frame.address >= kAddressBase) {
+        auto it = stations_.find(static_cast<std::uint16_t>(frame.address - kAddressBase));
+        if (it != stations_.end())
+            ++it->second.requests;
+        if (it != stations_.end() && it->second.answering) {
+            if (!random_.chance(faults_.ignoreRequest))
+                ans = answer(it->second, frame);
+            const auto to = it->second.movesTo;
+            it->second.movesTo.reset();
+            if (to && *to != it->first && stations_.count(*to) == 0) {
+                Station moved = std::move(it->second);
+                moved.id = *to;
+                stations_.erase(it);
+                stations_[*to] = std::move(moved);
+            }
+        }
+    }
+    if (ans) {
+        out = applyFaults(encodeSimFrame(*ans));
+        for (const auto& p : out)
+            ex.answer.insert(ex.answer.end(), p.bytes.begin(), p.bytes.end());
+    }
+    exchanges_.push_back(std::move(ex));
+    changed();
+    return out;
+}
+
+std::vector<BaseStationSim::Piece> BaseStationSim::applyFaults(const Bytes& wire)
+{
+    std::vector<Piece> out;
     if (random_.chance(faults_.dropAnswer))
         return out;
     Bytes bytes = wire;
@@ -376,12 +434,10 @@ std::vector<BaseStationSim::Pending> BaseStationSim::applyFaults(const Bytes& wi
         const std::size_t at = random_.below(static_cast<std::uint32_t>(bytes.size()));
         bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes[at]);
     }
-    auto due = now;
-    if (random_.chance(faults_.delayAnswer))
-        due += std::chrono::milliseconds(faults_.delayMs);
-    out.push_back({due, bytes});
+    const bool late = random_.chance(faults_.delayAnswer);
+    out.push_back({bytes, late});
     if (random_.chance(faults_.duplicateAnswer))
-        out.push_back({due, bytes});
+        out.push_back({bytes, late});
     return out;
 }
 

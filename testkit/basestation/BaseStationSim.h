@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "basestation/PseudoTerminal.h"
+#include "basestation/ServedLine.h"
 #include "basestation/SimFrameCodec.h"
 #include "basestation/SimRandom.h"
 
@@ -26,7 +28,8 @@ struct FaultPlan {
     unsigned ignoreRequest = 0;   // the request is lost on its way to the station
     unsigned dropAnswer = 0;      // the station answers but nothing reaches the line
     unsigned duplicateAnswer = 0; // the answer goes out twice
-    unsigned delayAnswer = 0;     // the answer goes out delayMs late
+    unsigned delayAnswer = 0;     // the answer comes late: delayMs late on the pseudo-terminal,
+                                  // after the read that timed out on a served line
     unsigned delayMs = 0;
     unsigned corruptByte = 0;     // one byte of the answer is changed
     unsigned dropByte = 0;        // one byte of the answer is lost
@@ -59,17 +62,37 @@ struct WireExchange {
     Bytes answer;      // the bytes written back, after injected faults (empty: none)
 };
 
-// A network of simulated base stations on the master side of a pseudo-terminal. It checks every
-// frame with its own CRC and escaping, keeps each station's alternating bit and mode, delivers
-// scripted terminal frames on polls and answers commands. Thread-safe.
+// How the network meets the code under test.
+enum class SimLine {
+    // The master side of a pseudo-terminal, answered by a thread of the simulator: a real line,
+    // with its settings and its timing.
+    PseudoTerminal,
+    // A line of the protocol library served in the thread that reads it (ServedLine): an answer
+    // is there as soon as the request is written, silence is a read time-out at once and a late
+    // answer is one that comes after the read that timed out, whatever the scheduler does.
+    Served,
+};
+
+// A network of simulated base stations. It checks every frame with its own CRC and escaping,
+// keeps each station's alternating bit and mode, delivers scripted terminal frames on polls and
+// answers commands. Thread-safe.
 class BaseStationSim {
 public:
-    BaseStationSim(); // opens the pseudo-terminal and starts the line thread
-    ~BaseStationSim();
+    // On a pseudo-terminal: opens it and starts the line thread.
+    explicit BaseStationSim(SimLine line = SimLine::PseudoTerminal);
+    ~BaseStationSim(); // a served port is given back to the library
     BaseStationSim(const BaseStationSim&) = delete;
     BaseStationSim& operator=(const BaseStationSim&) = delete;
 
-    const std::string& slavePath() const { return pty_.slavePath(); }
+    // On a pseudo-terminal (else std::logic_error): the path the code under test opens, and the
+    // master side, whose settings are the line's.
+    const std::string& slavePath() const;
+    int masterFd() const;
+    // Served: the protocol library's port (1 to 4) is this network from the library's next line
+    // opening (std::logic_error on a pseudo-terminal).
+    void serve(int port);
+    // Served: the line's functions, for a caller that drives the line itself.
+    const QDX_LineOps& lineOps() const;
 
     // Stations answer at wire address id + 2048; requests to other addresses get no answer.
     void addStation(std::uint16_t id);
@@ -146,6 +169,11 @@ private:
         std::size_t newPolls = 0;
     };
 
+    // Bytes that go out for one request, after the faults.
+    struct Piece {
+        Bytes bytes;
+        bool late = false;
+    };
     struct Pending {
         std::chrono::steady_clock::time_point due;
         Bytes bytes;
@@ -154,16 +182,21 @@ private:
     void run();
     void flushDue();
     void handleRaw(SimFrameDecoder::Status status, const Bytes& raw, const SimFrame& frame);
+    void received(const Bytes& written);
+    // With mu_ held: records the exchange and gives what goes back.
+    std::vector<Piece> serveRequest(SimFrameDecoder::Status status, const Bytes& raw, const SimFrame& frame);
     std::optional<SimFrame> answer(Station& st, const SimFrame& req);
     SimFrame answerCommand(Station& st, const SimFrame& req);
     SimFrame answerPoll(Station& st, const SimFrame& req);
     void settleDelivery(Station& st, const SimFrame& req);
-    std::vector<Pending> applyFaults(const Bytes& wire);
+    std::vector<Piece> applyFaults(const Bytes& wire);
     Station& station(std::uint16_t id);
     const Station& station(std::uint16_t id) const;
     void changed();
 
-    PseudoTerminal pty_;
+    std::optional<PseudoTerminal> pty_;
+    std::unique_ptr<ServedLine> served_;
+    SimFrameDecoder servedDecoder_; // guarded by mu_
     mutable std::mutex mu_;
     mutable std::condition_variable cv_;
     std::uint64_t generation_ = 0;

@@ -1,4 +1,5 @@
-// The control against simulated base stations on a pseudo-terminal, through the real library.
+// The control against simulated base stations through the real library, which the stations serve
+// its COM1 in the library's own thread: no answer is late but by a test's will.
 #include "LinkTestSupport.h"
 
 #include "basestation/BaseStationSim.h"
@@ -28,8 +29,10 @@ Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 class Network : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim_ = std::make_unique<BaseStationSim>();
-    ::setenv("RAVLIN_COM1", sim_->slavePath().c_str(), 1);
+    // The control loads the library by its path: the one whose line the stations serve.
+    ASSERT_TRUE(testkit::ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH));
+    sim_ = std::make_unique<BaseStationSim>(testkit::SimLine::Served);
+    sim_->serve(1);
     sim_->addStation(1);
     sim_->addStation(2);
     QDXCCTLOptions options;
@@ -77,6 +80,14 @@ class Network : public ::testing::Test {
   EventRecorder events_;
   std::unique_ptr<QDXCCTL> control_;
 };
+
+// A control loading the library by its path reaches the lines served to the library the test
+// links; another library at another path would not.
+TEST(ServedLibrary, IsTheOneTheControlLoads) {
+  EXPECT_TRUE(testkit::ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH));
+  EXPECT_FALSE(testkit::ServedLine::servesLibraryAt(RAVLIN_FAKEQDX_PATH));
+  EXPECT_FALSE(testkit::ServedLine::servesLibraryAt("/nonexistent/libqdxcli32.so.1"));
+}
 
 TEST_F(Network, SynchroDataEventIsAnsweredFromInsideIt) {
   ASSERT_EQ(control_->Devices()->Add(12), HResult::Ok);

@@ -3,7 +3,8 @@
  * A host allocates a handle record with QDXPH_New, fills it only through the
  * setters, calls the Do_ functions and hears back through its callback table.
  * Every function is exported with C linkage under the name below; a host that
- * binds by number uses QDX_GetProcByOrdinal (ordinals 1 to 37).
+ * binds by number uses QDX_GetProcByOrdinal (ordinals 1 to 37). QDX_SetPortLine
+ * has no ordinal.
  */
 #ifndef RAVLIN_QDXCLI32_H
 #define RAVLIN_QDXCLI32_H
@@ -176,6 +177,29 @@ QDX_API void SetQDXPH_CmdSend(QDXPH* h, int32_t direction);
  * network whose end is told; elsewhere that of the network started last (0
  * before any). h may be null. */
 QDX_API uint32_t Do_Net_Session(QDXPH* h);
+
+/* A line given in place of a port's device, such as a simulated network that a
+ * test serves in the thread that reads it. The library treats it as it treats a
+ * real port: the same read time-outs, retries and input flushes. */
+enum { QDX_LINE_OK = 0, QDX_LINE_TIMEOUT = 1, QDX_LINE_ERROR = 2 };
+typedef struct QDX_LineOps {
+    void* context; /* handed to each function */
+    /* Up to n bytes into buffer, waiting at most timeoutMs for the first one:
+     * QDX_LINE_OK with *got from 1 to n, QDX_LINE_TIMEOUT, or QDX_LINE_ERROR. */
+    int32_t (*read)(void* context, uint8_t* buffer, uint32_t n, int32_t timeoutMs, uint32_t* got);
+    /* All n bytes: QDX_LINE_OK or QDX_LINE_ERROR. */
+    int32_t (*write)(void* context, const uint8_t* bytes, uint32_t n);
+    /* Drops what was received and not read yet: QDX_LINE_OK or QDX_LINE_ERROR. */
+    int32_t (*flushInput)(void* context);
+} QDX_LineOps;
+
+/* No ordinal. From the next Do_Line_Open on port (1 to 4) the library uses a copy
+ * of ops instead of the port's device; NULL gives the port its device back. A
+ * line still open on the ops replaced fails every call from then on. Once this
+ * returns, the library calls none of the replaced functions again: it waits for
+ * a call in progress, so never call it from inside one of them. 1 when done, 0
+ * for a port out of range or ops without its three functions. */
+QDX_API int32_t QDX_SetPortLine(int32_t port, const QDX_LineOps* ops);
 
 /* Function of an ordinal from 1 to 37, or null; cast to its real type. */
 typedef void (*QDX_Proc)(void);

@@ -179,8 +179,9 @@ int32_t Library::lineOpen(QDXPH* h) {
         notices.setTable(t);
     }
     mutexCreated_ = true;
-    auto port = std::make_unique<ravlin::serial::SerialPort>();
-    if (h->baudIndex < 0 || h->baudIndex > 9 || !port->open(h->port, kBaudTable[h->baudIndex]).isOk()) {
+    // A line given for the port stands in for its device.
+    auto port = portLines.lineFor(h->port);
+    if (h->baudIndex < 0 || h->baudIndex > 9 || !port->open(h->port, kBaudTable[h->baudIndex], {}).isOk()) {
         notices.error(QDX_ERR_OPEN_SERIAL);
         return 0;
     }

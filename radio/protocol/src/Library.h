@@ -10,6 +10,7 @@
 #include "TerminalSender.h"
 #include "Maintenance.h"
 #include "LibraryState.h"
+#include "PortLines.h"
 
 namespace qdx {
 
@@ -69,6 +70,7 @@ public:
     StationCommands commands{*this};
     TerminalSender sender{*this};
     Maintenance maintenance{*this};
+    PortLines portLines;
 };
 
 template <class F>

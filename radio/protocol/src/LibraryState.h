@@ -30,7 +30,7 @@ struct LibraryState {
     std::atomic<int32_t> timeGoingOn_{0};
     std::mutex phaseMutex_;
     std::condition_variable phaseCv_;
-    std::unique_ptr<ravlin::serial::SerialPort> port_;
+    std::unique_ptr<ravlin::serial::PortLine> port_;  // the port's device, or a line given for it
     FrameLink link_;
     SerialTrace serialTrace_;
     int pipeRead_ = -1;

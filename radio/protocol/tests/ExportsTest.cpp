@@ -30,6 +30,10 @@ TEST(Exports, EveryFunctionByNameAndByOrdinal) {
     }
     EXPECT_EQ(byOrdinal(0), nullptr);
     EXPECT_EQ(byOrdinal(38), nullptr);
+    // Added for hosts that give the library its line: by name only, the ordinals unchanged.
+    void* setLine = ::dlsym(lib, "QDX_SetPortLine");
+    ASSERT_NE(setLine, nullptr);
+    for (int n = 1; n <= 37; ++n) EXPECT_NE(reinterpret_cast<void*>(byOrdinal(n)), setLine) << "ordinal " << n;
     ::dlclose(lib);
 }
 

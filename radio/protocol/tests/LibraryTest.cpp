@@ -37,20 +37,30 @@ size_t countDataFor(const std::vector<MiniStation::Request>& log, uint16_t termi
     return n;
 }
 
-struct Net : ::testing::Test {
-    MiniStation bs;
+// Polls of a station that the library asked for after the first `from` requests of the log.
+size_t pollsSince(const std::vector<MiniStation::Request>& log, size_t from, uint16_t id) {
+    size_t n = 0;
+    for (size_t i = from; i < log.size(); ++i) n += log[i].type == 'p' && log[i].address == id + 2048;
+    return n;
+}
+
+// The stations serve the library's COM1 in its own thread, so an answer is never late and
+// silence is a time-out at once; on the pseudo-terminal, for what only a real line shows, the
+// read time-out is the longest the record takes, so that none runs out in a correct run.
+template <MiniStation::Line kLine>
+struct NetOn : ::testing::Test {
+    MiniStation bs{kLine};
     HostRecorder host;
     QDXPH* h = nullptr;
 
     void SetUp() override {
         HostRecorder::current() = &host;
-        ::setenv("RAVLIN_COM1", bs.slave().c_str(), 1);
+        if (kLine == MiniStation::Line::PseudoTerminal) ::setenv("RAVLIN_COM1", bs.slave().c_str(), 1);
         h = QDXPH_New();
         host.handle = h;
         const QDX_CallbackTable t = HostRecorder::table();
         SetQDXPH_Callback(h, &t);
-        // Generous for a loaded machine; only silent stations cost their time-outs.
-        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, 100), 1);
+        ASSERT_EQ(SetQDXPH_ComParam(h, 1, 7, kLine == MiniStation::Line::Served ? 100 : 2000), 1);
     }
     void TearDown() override {
         Do_Release_All(h);
@@ -58,6 +68,7 @@ struct Net : ::testing::Test {
         HostRecorder::current() = nullptr;
         ::unsetenv("RAVLIN_COM1");
     }
+    // Fails the test when the network does not start; call it under ASSERT_NO_FATAL_FAILURE.
     void startNetwork(std::vector<uint16_t> ids) {
         for (auto id : ids) bs.addStation(id);
         ASSERT_EQ(Do_Line_Open(h), 1);
@@ -72,6 +83,9 @@ struct Net : ::testing::Test {
         EXPECT_EQ(Do_Line_Close(h), 1);
     }
 };
+
+using Net = NetOn<MiniStation::Line::Served>;
+using NetOnARealLine = NetOn<MiniStation::Line::PseudoTerminal>;
 
 }  // namespace
 
@@ -177,7 +191,30 @@ TEST_F(Net, LineOpensOnceAndClosesOnce) {
     EXPECT_EQ(Do_Net_Open(h), 1);
 }
 
-TEST_F(Net, FailedOpenLeavesThePortFree) {
+// A line given for a port stands in for its device until it is taken back: a line still open on
+// it then fails its exchanges, none reaching the functions taken back, and the next opening is
+// the device's again.
+TEST_F(Net, AGivenLineServesThePortUntilTakenBack) {
+    ::setenv("RAVLIN_COM1", "/nonexistent/ravlin-line", 1);
+    bs.addStation(1);
+    ASSERT_EQ(Do_Line_Open(h), 1);
+    SetQDXPH_CmdSatAddr(h, 1);
+    uint8_t buf[245];
+    uint16_t len = 0;
+    EXPECT_EQ(Do_Single_Poll(h, buf, &len), 1);
+    const size_t served = bs.requests().size();
+    EXPECT_EQ(QDX_SetPortLine(1, nullptr), 1);
+    EXPECT_EQ(Do_Single_Poll(h, buf, &len), 0);
+    EXPECT_EQ(bs.requests().size(), served);
+    EXPECT_EQ(Do_Line_Close(h), 1);
+    EXPECT_FALSE(host.hasError(1001));
+    EXPECT_EQ(Do_Line_Open(h), 0);
+    EXPECT_TRUE(host.hasError(1001));
+    EXPECT_EQ(QDX_SetPortLine(0, nullptr), 0);
+    EXPECT_EQ(QDX_SetPortLine(5, nullptr), 0);
+}
+
+TEST_F(NetOnARealLine, FailedOpenLeavesThePortFree) {
     int holder = ::open(bs.slave().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(Do_Line_Open(h), 0);
@@ -192,7 +229,7 @@ TEST_F(Net, FailedOpenLeavesThePortFree) {
 }
 
 TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
-    startNetwork({1, 2});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1, 2}));
     ASSERT_EQ(Do_Net_Open(h), 0);  // already running
     ASSERT_EQ(host.stationConfigs.size(), 2u);
     EXPECT_EQ(host.stationConfigs[0].first, 1);
@@ -254,27 +291,39 @@ TEST_F(Net, NetworkCarriesTerminalFramesAndAnswers) {
     ASSERT_EQ(Do_GetSatState(h, &state), 1);
     EXPECT_EQ(state, QDX_STATION_ON);
 
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
     EXPECT_TRUE(host.hasTrace("End polling procedure executed"));
     EXPECT_TRUE(hasRequest(bs.requests(), 'c', 128));
 }
 
+// One terminal's frames through two stations: 9 comes before 8 and waits for it; a second 8 is
+// dropped.
 TEST_F(Net, FramesComeInCounterOrder) {
-    startNetwork({1, 2});
-    for (uint16_t c : {7, 9})
-        bs.queueFrame(1, MiniStation::terminalFrame(3, 0, 0, c, {static_cast<uint8_t>('0' + c)}));
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1, 2}));
+    // The terminal's first frame fixes its counter.
+    bs.queueFrame(1, MiniStation::terminalFrame(3, 0, 0, 7, {'7'}));
+    ASSERT_TRUE(host.waitFor([&] { return host.records.size() == 1; }));
+    // Handed over and looked at: polled a second time since.
+    size_t from = bs.requests().size();
+    bs.queueFrame(1, MiniStation::terminalFrame(3, 0, 0, 9, {'9'}));
+    ASSERT_TRUE(bs.waitFor([&](auto& log) { return pollsSince(log, from, 1) >= 2; }));
+    {
+        std::lock_guard<std::mutex> g(host.m);
+        EXPECT_EQ(host.records.size(), 1u) << "frame 9 went out before frame 8";
+    }
+    from = bs.requests().size();
     bs.queueFrame(2, MiniStation::terminalFrame(3, 0, 0, 8, {'8'}));
     bs.queueFrame(2, MiniStation::terminalFrame(3, 0, 0, 8, {'8'}));
     ASSERT_TRUE(host.waitFor([&] { return host.records.size() >= 3; }));
-    ASSERT_TRUE(bs.waitFor([](auto& log) { return log.size() > 60; }));
+    ASSERT_TRUE(bs.waitFor([&](auto& log) { return pollsSince(log, from, 2) >= 3; }));
     std::string order;
     for (auto& r : host.records) order += r.data;
     EXPECT_EQ(order, "789");
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
 }
 
 TEST_F(Net, LostFramesReportedOnceAndDecidedLater) {
-    startNetwork({1});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 7, {'a'}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 10, {'b'}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 11, {'c'}));
@@ -301,12 +350,12 @@ TEST_F(Net, LostFramesReportedOnceAndDecidedLater) {
         return false;
     }));
     EXPECT_EQ(host.lostFrames.size(), 1u);
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
 }
 
 TEST_F(Net, LostFramesDecidedInsideTheCallback) {
     host.onLostFrame = [this](int, int) { EXPECT_EQ(Do_LostFrame(h, 0), 1); };
-    startNetwork({1});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 7, {'a'}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, 10, {'b'}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
@@ -316,12 +365,12 @@ TEST_F(Net, LostFramesDecidedInsideTheCallback) {
     EXPECT_EQ(host.records[0].data, "a");
     EXPECT_EQ(host.records[1].data, "z");  // the dropped frame never comes; counting restarts at 0
     EXPECT_EQ(host.lostFrames.size(), 1u);
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
 }
 
 TEST_F(Net, EachGapIsReportedOnce) {
     host.onLostFrame = [this](int, int) { EXPECT_EQ(Do_LostFrame(h, 1), 1); };
-    startNetwork({1});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1}));
     for (uint16_t c : {7, 10, 13})
         bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 0, c, {static_cast<uint8_t>('a' + c - 7)}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {0x10, 0x00, 1, 2, 0x34, 0x12}));
@@ -330,11 +379,11 @@ TEST_F(Net, EachGapIsReportedOnce) {
     std::string order;
     for (auto& r : host.records) order += r.data;
     EXPECT_EQ(order, "adg");
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
 }
 
 TEST_F(Net, MalformedTerminalFramesAreRefused) {
-    startNetwork({1});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1}));
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0, 8, 0, {1, 2, 3}));      // re-sync without its block
     bs.queueFrame(1, MiniStation::terminalFrame(4, 0x80, 0, 0, Bytes(126, 0x99)));  // unpacks to 252 bytes
     bs.queueFrame(1, MiniStation::terminalFrame(2500, 0, 0, 0, {'x'}));
@@ -346,12 +395,11 @@ TEST_F(Net, MalformedTerminalFramesAreRefused) {
     ASSERT_EQ(host.records.size(), 1u);
     EXPECT_EQ(host.records[0].data, "ok");
     EXPECT_EQ(countData(bs.requests()), 0u);  // nothing answered the short re-sync
-    closeNetwork();
+    ASSERT_NO_FATAL_FAILURE(closeNetwork());
 }
 
 TEST_F(Net, AStationThatFallsSilentDuringTheDrainEndsTheClose) {
-    SetQDXPH_ComParam(h, 1, 7, 25);
-    startNetwork({1});
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1}));
     bs.mutePolls(1);
     ASSERT_EQ(Do_Net_Close(h), 1);
     ASSERT_TRUE(host.waitFor([&] { return !host.netClosed.empty(); }));
@@ -361,8 +409,8 @@ TEST_F(Net, AStationThatFallsSilentDuringTheDrainEndsTheClose) {
     EXPECT_EQ(Do_Line_Close(h), 1);
 }
 
-TEST_F(Net, ReleaseAllWhilePollingEndsEverything) {
-    startNetwork({1, 2});
+TEST_F(NetOnARealLine, ReleaseAllWhilePollingEndsEverything) {
+    ASSERT_NO_FATAL_FAILURE(startNetwork({1, 2}));
     SetQDXPH_CmdSatAddr(h, 2);
     ASSERT_EQ(Do_Alive(h), 1);
     Do_Release_All(h);
@@ -486,7 +534,7 @@ TEST_F(Net, CommandsOnAClosedLine) {
 // A host that runs every callback on its own thread and waits for it, the way a window
 // thread handles sent messages, and that closes the network and the line while a callback
 // is pending.
-TEST_F(Net, ClosingNeverWaitsOnTheHostThread) {
+TEST_F(NetOnARealLine, ClosingNeverWaitsOnTheHostThread) {
     std::mutex qm;
     std::condition_variable qcv;
     std::deque<std::packaged_task<void()>> tasks;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Crc16.h"
+#include "basestation/ServedLine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <set>
@@ -17,12 +19,14 @@
 #include <unistd.h>
 #include <vector>
 
-// A few base stations on the master side of a pseudo-terminal, just enough to carry the
-// library through its start, polling, commands and close. Stations answer every request
-// at once; a station that is not listed stays silent.
+// A few base stations, just enough to carry the library through its start, polling, commands
+// and close. Stations answer every request at once; a station that is not listed stays silent.
+// They serve the library's COM1 in its own thread, or sit on the master side of a
+// pseudo-terminal for what only a real line shows.
 class MiniStation {
 public:
     using Bytes = std::vector<uint8_t>;
+    enum class Line { Served, PseudoTerminal };
 
     struct Request {
         uint16_t address;
@@ -31,7 +35,12 @@ public:
         Bytes data;
     };
 
-    MiniStation() {
+    explicit MiniStation(Line line) {
+        if (line == Line::Served) {
+            served_ = std::make_unique<ravlin::testkit::ServedLine>([this](const Bytes& b) { feed(b.data(), b.size()); });
+            served_->serve(1);
+            return;
+        }
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
         // Keep the slave side open so the master never sees a hang-up between library opens.
@@ -40,11 +49,13 @@ public:
     }
     ~MiniStation() {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
+        served_.reset();
         if (keeper_ >= 0) ::close(keeper_);
         if (master_ >= 0) ::close(master_);
     }
 
+    // The pseudo-terminal's path; empty when served.
     const std::string& slave() const { return slave_; }
 
     void addStation(uint16_t id) {
@@ -99,35 +110,37 @@ private:
     };
 
     void run() {
-        Bytes acc;
-        bool inFrame = false, esc = false;
         while (!stop_) {
             pollfd p{master_, POLLIN, 0};
             if (::poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
             uint8_t buf[512];
             const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) continue;
-            for (ssize_t i = 0; i < n; ++i) {
-                const uint8_t b = buf[i];
-                if (!inFrame) {
-                    if (b == qdx::kStx) {
-                        inFrame = true;
-                        esc = false;
-                        acc.clear();
-                    }
-                    continue;
+            if (n > 0) feed(buf, static_cast<size_t>(n));
+        }
+    }
+
+    void feed(const uint8_t* bytes, size_t n) {
+        std::lock_guard<std::mutex> g(feedMutex_);
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t b = bytes[i];
+            if (!inFrame_) {
+                if (b == qdx::kStx) {
+                    inFrame_ = true;
+                    esc_ = false;
+                    acc_.clear();
                 }
-                if (esc) {
-                    acc.push_back(b);
-                    esc = false;
-                } else if (b == qdx::kEsc) {
-                    esc = true;
-                } else if (b == qdx::kCr) {
-                    inFrame = false;
-                    handle(acc);
-                } else {
-                    acc.push_back(b);
-                }
+                continue;
+            }
+            if (esc_) {
+                acc_.push_back(b);
+                esc_ = false;
+            } else if (b == qdx::kEsc) {
+                esc_ = true;
+            } else if (b == qdx::kCr) {
+                inFrame_ = false;
+                handle(acc_);
+            } else {
+                acc_.push_back(b);
             }
         }
     }
@@ -138,6 +151,10 @@ private:
         body.insert(body.end(), data.begin(), data.end());
         uint8_t out[qdx::kMaxWireFrame];
         const size_t n = qdx::buildFrame(body.data(), body.size(), out);
+        if (served_) {
+            served_->send(Bytes(out, out + n));
+            return;
+        }
         size_t done = 0;
         while (done < n) {
             const ssize_t w = ::write(master_, out + done, n - done);
@@ -208,6 +225,11 @@ private:
         answer(r.address, type, data);
     }
 
+    std::unique_ptr<ravlin::testkit::ServedLine> served_;
+    std::mutex feedMutex_;  // the frame being put together
+    Bytes acc_;
+    bool inFrame_ = false;
+    bool esc_ = false;
     int master_ = -1;
     int keeper_ = -1;
     std::string slave_;

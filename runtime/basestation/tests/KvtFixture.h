@@ -1,6 +1,7 @@
 #pragma once
 // A base-station control on a standalone loop, its link control on a simulated network of two
-// base stations (1 and 2) on a pseudo-terminal, with terminals 10 to 20 in its .kvt file.
+// base stations (1 and 2) that serves the protocol library's COM1 in the library's own thread, with
+// terminals 10 to 20 in its .kvt file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,8 +39,10 @@ protected:
         std::filesystem::create_directories(dir_ / "config");
         ::setenv("RAVLIN_DATA_DIR", (dir_ / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        sim_ = std::make_unique<testkit::BaseStationSim>();
-        ::setenv("RAVLIN_COM1", sim_->slavePath().c_str(), 1);
+        // The link control loads the library by its path: the one whose line the stations serve.
+        ASSERT_TRUE(testkit::ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH));
+        sim_ = std::make_unique<testkit::BaseStationSim>(testkit::SimLine::Served);
+        sim_->serve(1);
         sim_->addStation(1);
         sim_->addStation(2);
         linkcontrol::QDXCCTLOptions options;
@@ -50,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure()) {
+        if (HasFailure() && sim_) {
             std::cerr << "polls " << sim_->newPolls(1) << " " << sim_->newPolls(2) << " queued " << sim_->queuedFrames(1)
                       << " " << sim_->queuedFrames(2) << " bad " << sim_->badFrames() << "\n";
             for (int st = 1; st <= 2; ++st)

@@ -1,5 +1,6 @@
 #include "KvtFixture.h"
 
+#include <optional>
 
 using namespace ravlin;
 using namespace ravlin::runtime;
@@ -39,6 +40,16 @@ protected:
             }
             return done;
         }, 20s);
+    }
+    // The first answer from entry `from` on that pred accepts.
+    static std::optional<tMessage> answerSince(const test::KvtTerminal& t, std::size_t from,
+                                               const std::function<bool(const tMessage&)>& pred)
+    {
+        const auto got = t.received();
+        for (std::size_t i = from; i < got.size(); ++i)
+            if (pred(got[i]))
+                return got[i];
+        return std::nullopt;
     }
     void checkFrames(const std::vector<test::KvtTerminal*>& terms)
     {
@@ -89,16 +100,18 @@ protected:
         EXPECT_EQ(control_->SendScreen(1, 4), sdscrOK);
         EXPECT_TRUE(traced("[SET OUT] DevID: 11 SatID: 2 iNextScreen: 4 iSynchro: " + std::to_string(b.synchro())));
         host_->expect(1, b.synchro(), frame(4, {"GOT", "4711", "", "LATER"}));
+        // Answers to the repeats of the exchanges before may still come first.
         const std::size_t had = b.received().size();
+        std::optional<tMessage> kept;
         ASSERT_TRUE(wait([&] {
-            if (b.received().size() > had)
+            kept = answerSince(b, had, [](const tMessage& m) { return m.iScreen == 4; });
+            if (kept)
                 return true;
             b.repeat();
             loop_.processEventsUntil([] { return false; }, 100ms);
             return false;
         }));
-        EXPECT_EQ(b.received().back().iScreen, 4);
-        EXPECT_EQ(b.received().back().sEchoCode, "000");
+        EXPECT_EQ(kept->sEchoCode, "000");
 
         // Disconnection: the host sees it, the terminal gets "<ACK>" with flag 1 and leaves.
         ASSERT_TRUE(exchange(all, [](test::KvtTerminal& t) { t.send(9, ""); }));
@@ -276,8 +289,11 @@ TEST_F(KvtRF, TwoDevicesWithOneTerminalAddressAreServedApart)
     const std::string bravo = lastContent(b);
     ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.repeat(); }));
     EXPECT_EQ(lastContent(b), bravo);
+    // Answers to the repeats of the exchanges before may still come first.
+    const std::size_t had = a.received().size();
     ASSERT_TRUE(exchange({&a}, [](test::KvtTerminal& t) { t.repeat(); }));
-    EXPECT_EQ(a.received().back().iScreen, 4);
+    const auto screen4 = [](const tMessage& m) { return m.iScreen == 4; };
+    EXPECT_TRUE(wait([&] { return answerSince(a, had, screen4).has_value(); }));
 
     // Device 11 leaves: device 10 keeps its entry and is served.
     ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.send(9, ""); }));
@@ -296,10 +312,10 @@ TEST_F(KvtRF, CloseAndOpenAtOnceKeepsPollingOnTheFilesLine)
     const std::string app = application();
     ASSERT_EQ(control_->OpenRF(app, network()), orfOpenOk);
     ASSERT_TRUE(waitPolling());
-    testkit::BaseStationSim other;
+    testkit::BaseStationSim other(testkit::SimLine::Served);
+    other.serve(2);
     other.addStation(1);
     other.addStation(2);
-    ::setenv("RAVLIN_COM2", other.slavePath().c_str(), 1);
     struct Step {
         std::string kvt;
         testkit::BaseStationSim* polled;

@@ -68,9 +68,10 @@ TEST(RavlinKvtRFWidget, ClosingAnOpenControlLeavesItsWindowsEventsAlone)
     testkit::DossierTemporaire dossier;
     ::setenv("RAVLIN_DATA_DIR", dossier.chemin().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", dossier.chemin().c_str(), 1);
-    testkit::BaseStationSim sim;
+    ASSERT_TRUE(testkit::ServedLine::servesLibraryAt(RAVLIN_QDXCLI32_PATH));
+    testkit::BaseStationSim sim(testkit::SimLine::Served);
+    sim.serve(1);
     sim.addStation(1);
-    ::setenv("RAVLIN_COM1", sim.slavePath().c_str(), 1);
     const std::string ecr = dossier / "app.ecr";
     ASSERT_TRUE(testkit::ecr::writeRuntimeApplication(ecr, 3, 2));
     testkit::ControleKvtMemoire c;

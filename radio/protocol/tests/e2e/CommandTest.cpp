@@ -144,6 +144,29 @@ TEST_F(RadioNetworkTest, RefusedServerErrorCarriesTheStationsText)
     EXPECT_EQ(errors[0], (std::pair<std::int32_t, std::string>{3060, " SERVER error: BUSY"}));
 }
 
+// Every answer of the station comes after the read that waited for it timed out. Each one is
+// flushed before the next request goes out, so none is taken for the answer of a later request
+// (here the same command asked again), and the command fails after its retries.
+TEST_F(RadioNetworkTest, AnAnswerThatComesLateIsNotTakenForTheNextOne)
+{
+    addStations({kTarget});
+    ASSERT_EQ(Do_Line_Open(h_), 1);
+    testkit::FaultPlan plan;
+    plan.delayAnswer = 1000;
+    sim_->setFaults(plan);
+    ASSERT_EQ(SetQDXPH_CmdSatAddr(h_, kTarget), 1);
+    SetQDXPH_CmdArg(h_, 0x21);
+    ASSERT_EQ(Do_HwTest(h_), 1);
+    ASSERT_TRUE(rec_->waitForCount(14, 1, 5s));
+    EXPECT_EQ(rec_->events(14)[0].a, -kTarget);
+    EXPECT_TRUE(hasError(QDX_ERR_HW_TEST)) << errorList();
+    // Asked again and again, answered each time, late each time.
+    EXPECT_GT(sim_->requests(kTarget), 1u);
+    for (const auto& ex : sim_->exchanges())
+        EXPECT_FALSE(ex.answer.empty());
+    EXPECT_EQ(Do_Line_Close(h_), 1);
+}
+
 TEST_F(RadioNetworkTest, StationSwitchedOffIsNotPolledUntilSwitchedOn)
 {
     addStations({1, kTarget});

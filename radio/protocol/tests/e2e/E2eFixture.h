@@ -35,12 +35,17 @@ inline std::string str(const Bytes& b)
     return std::string(b.begin(), b.end());
 }
 
-// One library record on COM1, which the environment points at a fresh simulated network; trace
-// files go to a temporary data folder.
+// One library record on COM1, which is a fresh simulated network; trace files go to a temporary
+// data folder.
 class RadioNetworkTest : public ::testing::Test {
 protected:
     virtual CallbackRecorder::Delivery delivery() const { return CallbackRecorder::Delivery::Direct; }
-    virtual std::uint32_t readTimeoutMs() const { return 50; }
+    // The network answers in the library's own thread, so no answer is ever late but by the test's
+    // will; a test about what only a real line shows puts it on a pseudo-terminal.
+    virtual testkit::SimLine line() const { return testkit::SimLine::Served; }
+    // On a pseudo-terminal the longest the record takes: a time-out there is a fault, not the
+    // scheduler's doing. A served line times out at once whatever the record says.
+    virtual std::uint32_t readTimeoutMs() const { return line() == testkit::SimLine::Served ? 50 : 2000; }
 
     void SetUp() override
     {
@@ -48,8 +53,11 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dataDir_ = tmpl;
         ::setenv("RAVLIN_DATA_DIR", dataDir_.c_str(), 1);
-        sim_ = std::make_unique<BaseStationSim>();
-        ::setenv("RAVLIN_COM1", sim_->slavePath().c_str(), 1);
+        sim_ = std::make_unique<BaseStationSim>(line());
+        if (line() == testkit::SimLine::Served)
+            sim_->serve(1);
+        else
+            ::setenv("RAVLIN_COM1", sim_->slavePath().c_str(), 1);
         rec_ = std::make_unique<CallbackRecorder>(delivery());
         h_ = QDXPH_New();
         ASSERT_NE(h_, nullptr);

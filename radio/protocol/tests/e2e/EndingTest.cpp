@@ -94,9 +94,11 @@ void PrintTo(const EndingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// Exchanges wait long enough that a download left to its retries would outlast the bound.
+// On a real line, which the ending closes under the download. Exchanges wait long enough that a
+// download left to its retries would outlast the bound.
 class DownloadEnding : public RadioNetworkTest, public ::testing::WithParamInterface<EndingCase> {
 protected:
+    testkit::SimLine line() const override { return testkit::SimLine::PseudoTerminal; }
     std::uint32_t readTimeoutMs() const override { return 200; }
 };
 

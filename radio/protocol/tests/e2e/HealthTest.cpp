@@ -5,9 +5,6 @@ namespace {
 
 class StationHealth : public RadioNetworkTest {
 protected:
-    // The shortest read time-out the record takes keeps 51 silent polls short.
-    std::uint32_t readTimeoutMs() const override { return 25; }
-
     std::int32_t stateOf(std::uint16_t id)
     {
         std::int32_t state = 0;

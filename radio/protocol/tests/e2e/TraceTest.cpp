@@ -1,5 +1,7 @@
 #include "E2eFixture.h"
 
+#include <termios.h>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -45,11 +47,21 @@ std::vector<TraceLine> readTrace(const std::filesystem::path& file, std::vector<
     return out;
 }
 
-TEST_F(RadioNetworkTest, SerialTraceMatchesTheBytesOnTheWire)
+// The network on a pseudo-terminal: the line is a real port.
+class OnARealLine : public RadioNetworkTest {
+protected:
+    testkit::SimLine line() const override { return testkit::SimLine::PseudoTerminal; }
+};
+
+TEST_F(OnARealLine, SerialTraceMatchesTheBytesOnTheWire)
 {
     addStations({1, 2});
     SetQDXPH_SerialLogFile(h_, 1);
     ASSERT_NO_FATAL_FAILURE(openNetwork({1, 2}));
+    // The port runs at the record's speed (index 7).
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(sim_->masterFd(), &settings), 0);
+    EXPECT_EQ(::cfgetospeed(&settings), B38400);
     sim_->queueTerminalFrame(2, BaseStationSim::terminalFrame(8, 0, 1, {0x02, 0x0D, 0x1B, 'x'}));
     sim_->queueTerminalFrame(1, BaseStationSim::terminalFrame(9, 4, 2, text("two-way")));
     ASSERT_TRUE(waitRecords(2));

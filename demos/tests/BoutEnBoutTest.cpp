@@ -120,8 +120,11 @@ struct Banc {
         return f->RichTextBox1->toPlainText().contains(ligne);
     }
     // Plays the scenario on one terminal, the window's timer ticked before each repeat of the query.
+    // The test is the query's only clock: a tick of the window's own timer in between (its period
+    // passes unnoticed on a busy machine) would skip a progress step.
     void joue(demos::TerminalDemo& t, const std::vector<std::pair<std::string, std::string>>& attendu)
     {
+        f->Timer1->stop();
         demos::JoueurDemo j(t, servir);
         j.avantRelance = [this] { f->Timer1_Timer(); };
         j.relancesRequete = 4;
@@ -197,9 +200,6 @@ TEST(BoutEnBout, UdpDemoPlaysTheScenarioWithTwoTerminals)
     ASSERT_EQ(controle.Status(), 1) << b.f->RichTextBox1->toPlainText().toStdString();
     const auto port = static_cast<std::uint16_t>(controle.PortOuvert());
     ASSERT_NE(port, 0);
-    // The test ticks the query before each repeat; a tick of the window's own timer in between
-    // (a second on a busy machine) would skip a progress step.
-    b.f->Timer1->stop();
 
     // Terminal 1, whose stored answer the old timer kept replacing, plays beside terminal 5.
     std::string erreur;

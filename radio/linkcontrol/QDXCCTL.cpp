@@ -323,12 +323,14 @@ bool QDXCCTL::CloseNetwork() {
 }
 
 bool QDXCCTL::CloseLine() {
-  if (networkStatus_ == kNetworkOpen) {
-    if (!CloseNetwork()) return false;
-    // The library's closing thread reports through this loop: serve it until it has.
+  if (networkStatus_ == kNetworkOpen && !CloseNetwork()) return false;
+  // The library's closing thread ends polling on this line and reports through this loop: serve
+  // it until it has, also for a close asked before (a Stop-and-Start handler's), or the line's
+  // close cuts it short and its failure is heard by the next open. Not from inside a notice
+  // that holds a library thread, which the closing thread may be waiting for.
+  if (closeRequested_ && shared_->heldNotices == 0)
     loop_.processEventsUntil([this] { return !closeRequested_; }, options_.closeWait);
-    closeRequested_ = false;
-  }
+  closeRequested_ = false;
   if (!lineOpen_) return true;
   QDXPH* h = context_->handle;
   const QdxFunctions* fns = context_->fns;

@@ -18,10 +18,24 @@ namespace {
 using platform::HResult;
 using platform::Variant;
 
+void* fakeLibrary() { return ::dlopen(RAVLIN_FAKEQDX_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE); }
+
 FakeQdxState& fakeState() {
-  void* h = ::dlopen(RAVLIN_FAKEQDX_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  auto fn = reinterpret_cast<FakeQdxState* (*)()>(::dlsym(h, "FakeQdx_state"));
+  auto fn = reinterpret_cast<FakeQdxState* (*)()>(::dlsym(fakeLibrary(), "FakeQdx_state"));
   return *fn();
+}
+
+void tellHeldClose() { reinterpret_cast<void (*)()>(::dlsym(fakeLibrary(), "FakeQdx_tellHeldClose"))(); }
+bool heldCloseCut() { return reinterpret_cast<bool (*)()>(::dlsym(fakeLibrary(), "FakeQdx_heldCloseCut"))(); }
+
+// The library's closing thread is slow: it tells of the end on the host's loop only after the
+// loop has gone round many times, or once the line's close has cut it short.
+void tellHeldCloseLate(platform::StandaloneEventLoop& loop, int rounds) {
+  if (rounds == 0 || heldCloseCut()) {
+    tellHeldClose();
+    return;
+  }
+  loop.post([&loop, rounds] { tellHeldCloseLate(loop, rounds - 1); });
 }
 
 class FakeLibrary : public ::testing::Test {
@@ -294,6 +308,25 @@ TEST_F(FakeLibrary, CloseLineGoesOnAfterAFailedNetworkClose) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(events_.seen, std::vector<std::string>{"Error 1 Error on closing network"});
   EXPECT_EQ(c->NetworkStatus(), kLineClosed);
+}
+
+// A Stop-and-Start handler: CloseNetwork returns before the library has ended polling, and the
+// next OpenNetwork names another port. The line is closed only once that close is told, so the
+// close is not cut short and its failure is not heard as the open's.
+TEST_F(FakeLibrary, ReopeningOnAnotherPortLetsTheCloseAskedBeforeEnd) {
+  auto c = make(RAVLIN_FAKEQDX_PATH);
+  c->Satellites()->Add(1);
+  ASSERT_EQ(c->setCommPort("COM1"), HResult::Ok);
+  ASSERT_TRUE(c->OpenNetwork());
+  fake_->holdNetClosed = true;
+  ASSERT_TRUE(c->CloseNetwork());
+  ASSERT_EQ(c->setCommPort("COM2"), HResult::Ok);
+  loop_.post([this] { tellHeldCloseLate(loop_, 20000); });
+  EXPECT_TRUE(c->OpenNetwork());
+  EXPECT_EQ(fake_->lineClosesCuttingAClose, 0);
+  EXPECT_EQ(fake_->lineOpens, 2);
+  EXPECT_TRUE(events_.seen.empty()) << events_.seen.front();
+  EXPECT_EQ(c->NetworkStatus(), kNetworkOpen);
 }
 
 // OpenLine on an open network asks the library again; a record half read stays and is completed.

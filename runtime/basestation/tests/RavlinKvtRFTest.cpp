@@ -85,8 +85,10 @@ protected:
         // A repeat after the answer gets the same answer; the host sees nothing new.
         const std::size_t seen = host_->events.size();
         ASSERT_TRUE(exchange({&b}, [](test::KvtTerminal& t) { t.repeat(); }));
-        const auto answers = b.received();
-        EXPECT_EQ(answers.back(), answers[answers.size() - 2]);
+        // One copy: the terminal's thread may add a frame between two readings.
+        const auto got = b.received();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(got.back(), got[got.size() - 2]);
         EXPECT_EQ(host_->events.size(), seen);
 
         // SendScreen keeps an answer for the next repeat.

@@ -4,6 +4,7 @@
 #include "FakeQdx.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unistd.h>
 
@@ -13,6 +14,11 @@ FakeQdxState state;
 QDXPH record;
 
 int pipeFds[2] = {-1, -1};
+
+// A held close: taken by the line's close (on the host's helper thread) or told by the test.
+std::mutex heldMutex;
+bool closeHeld = false;
+bool closeCut = false;
 
 void closePipe(QDXPH* h) {
   for (int& fd : pipeFds) {
@@ -63,10 +69,23 @@ int32_t readData(QDXPH* h, uint8_t* buffer, uint16_t size, uint32_t* n) {
 int32_t lostFrame(QDXPH*, int32_t) { return 0; }
 int32_t version(char* text) { std::strcpy(text, "fake"); return 4; }
 int32_t lineClose(QDXPH* h) {
+  {
+    std::lock_guard<std::mutex> g(heldMutex);
+    if (closeHeld && !closeCut) {
+      closeCut = true;
+      ++state.lineClosesCuttingAClose;
+    }
+  }
   closePipe(h);
   return 1;
 }
 int32_t netClose(QDXPH* h) {
+  if (state.holdNetClosed) {
+    std::lock_guard<std::mutex> g(heldMutex);
+    closeHeld = true;
+    closeCut = false;
+    return 1;
+  }
   if (h->callbacks.netClosed) h->callbacks.netClosed(state.netClosedFlag);
   return 1;
 }
@@ -106,6 +125,22 @@ void setCallback(QDXPH* h, const QDX_CallbackTable* t) { h->callbacks = *t; }
 extern "C" {
 
 FAKEQDX_API FakeQdxState* FakeQdx_state() { return &state; }
+
+FAKEQDX_API bool FakeQdx_heldCloseCut() {
+  std::lock_guard<std::mutex> g(heldMutex);
+  return closeCut;
+}
+
+FAKEQDX_API void FakeQdx_tellHeldClose() {
+  int32_t flag;
+  {
+    std::lock_guard<std::mutex> g(heldMutex);
+    if (!closeHeld) return;
+    closeHeld = false;
+    flag = closeCut ? 0 : 1;
+  }
+  if (record.callbacks.netClosed) record.callbacks.netClosed(flag);
+}
 
 FAKEQDX_API QDX_Proc QDX_GetProcByOrdinal(int32_t ordinal) {
 #ifdef FAKEQDX_MISSING_ORDINAL

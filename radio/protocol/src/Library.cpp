@@ -384,6 +384,8 @@ void Library::releaseAll(QDXPH* h) {
     }
     mutexCreated_ = false;
     book.freeDescriptors();
+    // This release did the work of one given up before: none is left for a later open to run.
+    releasePending_ = false;
     openGate();
 }
 
